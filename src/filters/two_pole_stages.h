@@ -1,0 +1,147 @@
+// The two-pole filters as stages: SuperSmoother, HighPass and UltimateSmoother.
+//
+// All three share the feedback part y[i] = (drive + c2 * y[i-1]) + c3 * y[i-2] on the rounded
+// float outputs, and differ in the drive they compute from the inputs x[i], x[i-1], x[i-2].
+#pragma once
+
+#include <cstdint>
+
+#include "core/numeric.h"
+#include "core/two_pole_coefficients.h"
+
+namespace seriesfilters {
+
+// The last two inputs, x1 = x[i-1] and x2 = x[i-2], as floats.
+class InputHistory {
+ public:
+  void Push(float x) {
+    x2_ = x1_;
+    x1_ = x;
+  }
+  float x1() const { return x1_; }
+  float x2() const { return x2_; }
+
+ private:
+  float x1_ = 0.0f;
+  float x2_ = 0.0f;
+};
+
+// y = (drive + c2 * y1) + c3 * y2, rounded to float; y1 and y2 are the last two float outputs.
+class TwoPoleFeedback {
+ public:
+  explicit TwoPoleFeedback(const TwoPoleCoefficients& k) : c2_(k.c2), c3_(k.c3) {}
+
+  float Close(double drive) {
+    return Remember(RoundToFloat((drive + c2_ * Widen(y1_)) + c3_ * Widen(y2_)));
+  }
+  float Remember(float y) {
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  double c2_;
+  double c3_;
+  float y1_ = 0.0f;
+  float y2_ = 0.0f;
+};
+
+// y[i] = ((x[i-1] + x[i]) * c1) * 0.5 + c2 * y[i-1] + c3 * y[i-2], the input sum in single
+// precision, c1 = (1 - c2) - c3. Elements 0 and 1 are copies of the input.
+class SuperSmootherStage {
+ public:
+  static constexpr int32_t kWarmUp = 2;
+  static constexpr bool kWritesFirst = true;
+
+  explicit SuperSmootherStage(int32_t period)
+      : SuperSmootherStage(MakeTwoPoleCoefficients(period)) {}
+  explicit SuperSmootherStage(const TwoPoleCoefficients& k)
+      : c1_((1.0 - k.c2) - k.c3), feedback_(k) {}
+
+  float WarmUp(float x) {
+    inputs_.Push(x);
+    return feedback_.Remember(x);
+  }
+  float Step(float x) {
+    const float inputSum = inputs_.x1() + x;  // single precision
+    inputs_.Push(x);
+    return feedback_.Close((Widen(inputSum) * c1_) * 0.5);
+  }
+
+ private:
+  double c1_;
+  InputHistory inputs_;
+  TwoPoleFeedback feedback_;
+};
+
+// y[i] = d * c1 + c2 * y[i-1] + c3 * y[i-2], with the second difference
+// d = (x[i] - (x[i-1] + x[i-1])) + x[i-2] in single precision, c1 = ((c2 + 1) - c3) * 0.25.
+// Elements 0 to 3 are +0.0.
+class HighPassStage {
+ public:
+  static constexpr int32_t kWarmUp = 4;
+  static constexpr bool kWritesFirst = true;
+
+  explicit HighPassStage(int32_t period) : HighPassStage(MakeTwoPoleCoefficients(period)) {}
+  explicit HighPassStage(const TwoPoleCoefficients& k)
+      : c1_(((k.c2 + 1.0) - k.c3) * 0.25), feedback_(k) {}
+
+  float WarmUp(float x) {
+    inputs_.Push(x);
+    return 0.0f;  // the feedback's memory is already +0.0
+  }
+  float Step(float x) {
+    const float twice = inputs_.x1() + inputs_.x1();  // single precision, in this order
+    const float rise = x - twice;
+    const float secondDifference = rise + inputs_.x2();
+    inputs_.Push(x);
+    return feedback_.Close(Widen(secondDifference) * c1_);
+  }
+
+ private:
+  double c1_;
+  InputHistory inputs_;
+  TwoPoleFeedback feedback_;
+};
+
+// y[i] = ((((2c1 - c2) * x[i-1] + (1 - c1) * x[i]) - (c3 + c1) * x[i-2]) + c2 * y[i-1])
+//        + c3 * y[i-2], every term in double, c1 = ((c2 + 1) - c3) * 0.25.
+// Elements 0 to 3 are copies of the input.
+class UltimateSmootherStage {
+ public:
+  static constexpr int32_t kWarmUp = 4;
+  static constexpr bool kWritesFirst = true;
+
+  explicit UltimateSmootherStage(int32_t period)
+      : UltimateSmootherStage(MakeTwoPoleCoefficients(period)) {}
+  explicit UltimateSmootherStage(const TwoPoleCoefficients& k)
+      : UltimateSmootherStage(((k.c2 + 1.0) - k.c3) * 0.25, k) {}
+
+  float WarmUp(float x) {
+    inputs_.Push(x);
+    return feedback_.Remember(x);
+  }
+  float Step(float x) {
+    double drive = previousWeight_ * Widen(inputs_.x1());
+    drive = drive + currentWeight_ * Widen(x);
+    drive = drive - secondWeight_ * Widen(inputs_.x2());
+    inputs_.Push(x);
+    return feedback_.Close(drive);
+  }
+
+ private:
+  UltimateSmootherStage(double c1, const TwoPoleCoefficients& k)
+      : previousWeight_((c1 + c1) - k.c2),
+        currentWeight_(1.0 - c1),
+        secondWeight_(k.c3 + c1),
+        feedback_(k) {}
+
+  double previousWeight_;
+  double currentWeight_;
+  double secondWeight_;
+  InputHistory inputs_;
+  TwoPoleFeedback feedback_;
+};
+
+}  // namespace seriesfilters
