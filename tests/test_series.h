@@ -20,7 +20,9 @@ inline std::vector<float> Constant(int32_t count, float value) {
 }
 
 // The twelve-element zigzag of the worked examples.
-inline std::vector<float> Zigzag() { return {100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110}; }
+inline std::vector<float> Zigzag() {
+  return {100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110};
+}
 
 // The float nearest to 100 + 5 sin(2 pi i / 40) + 0.05 i, evaluated in double.
 inline std::vector<float> SineOnRamp(int32_t count) {

@@ -2,6 +2,7 @@
 // and the few single-precision steps are written as float expressions where they occur.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 
@@ -15,5 +16,13 @@ constexpr double Widen(float x) { return x; }
 
 // A double result stored as an element: round to nearest, ties to even.
 constexpr float RoundToFloat(double x) { return static_cast<float>(x); }
+
+// The one NaN that computed elements carry: positive, quiet, no payload. Which NaN an operation
+// on NaNs yields is left open by IEEE 754 (x86 keeps the first operand's, whichever the compiler
+// put first, or makes a negative one), so each computed element is passed through StoredValue
+// to define its bits. Copied elements keep theirs.
+inline constexpr float kComputedNaN = std::bit_cast<float>(std::uint32_t{0x7FC00000u});
+
+constexpr float StoredValue(float y) { return y == y ? y : kComputedNaN; }
 
 }  // namespace seriesfilters

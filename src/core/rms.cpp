@@ -22,7 +22,7 @@ void NormaliseByRms(const float* series, int32_t count, float* output) {
   const double rms = RmsOfLeadingWindow(series, count);
   if (rms == 0.0) return;
   const float scale = RoundToFloat(rms);
-  for (int32_t i = 0; i < count; ++i) output[i] = series[i] / scale;
+  for (int32_t i = 0; i < count; ++i) output[i] = StoredValue(series[i] / scale);
 }
 
 }  // namespace seriesfilters

@@ -35,7 +35,7 @@ class OneEuroStage {
     smoothedDelta_ = smoothedDelta_ * kDeltaDecay + Widen(delta) * kDeltaAlpha;
     const double alpha = kTwoPi / ((std::fabs(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
     smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
-    return RoundToFloat(smoothed_);
+    return StoredValue(RoundToFloat(smoothed_));
   }
 
  private:
