@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ inline std::string NameOf(Export which) {
   }
   return "?";
 }
+
+inline void PrintTo(Export which, std::ostream* out) { *out << NameOf(which); }
 
 // Calls one export of the library under test.
 inline void CallLibrary(Export which, const Parameters& p, const float* input, int32_t count,

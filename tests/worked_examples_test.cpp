@@ -23,7 +23,7 @@ struct WorkedExample {
   std::string name;
   Call call;
   std::vector<float> input;
-  std::vector<float> expectedPrefix;        // kUntouched: the element keeps the caller's value
+  std::vector<float> expectedPrefix;         // kUntouched: the element keeps the caller's value
   std::map<int32_t, float> expectedAt = {};  // further elements, by index
 };
 
@@ -78,31 +78,55 @@ using testing_support::SineOnRamp;
 using testing_support::Zigzag;
 
 const WorkedExample kWorkedExamples[] = {
-    {"SuperSmootherRamp", SuperSmootherWith(10), Ramp(12),
+    {"SuperSmootherRamp",
+     SuperSmootherWith(10),
+     Ramp(12),
      {100, 101, 101.537865f, 102.00264f, 102.572838f, 103.295189f, 104.150406f, 105.096916f}},
-    {"SuperSmootherZigzag", SuperSmootherWith(10), Zigzag(),
+    {"SuperSmootherZigzag",
+     SuperSmootherWith(10),
+     Zigzag(),
      {100, 101, 101.664429f, 102.149216f, 102.690536f, 103.371216f}},
-    {"HighPassZigzag", HighPassWith(10), Zigzag(),
-     {0, 0, 0, 0, 2.56945729f, 0.406388074f, 2.62567639f, -0.338011354f, -1.47140229f,
-      1.00435925f, 1.12602758f, -1.03606081f}},
-    {"UltimateSmootherZigzag", UltimateSmootherWith(10), Zigzag(),
+    {"HighPassZigzag",
+     HighPassWith(10),
+     Zigzag(),
+     {0, 0, 0, 0, 2.56945729f, 0.406388074f, 2.62567639f, -0.338011354f, -1.47140229f, 1.00435925f,
+      1.12602758f, -1.03606081f}},
+    {"UltimateSmootherZigzag",
+     UltimateSmootherWith(10),
+     Zigzag(),
      {100, 101, 103, 102, 102.430542f, 103.593613f, 105.374329f, 107.33802f, 107.471413f}},
-    {"BandPassZigzag", BandPassWith(10, 10), Zigzag(),
+    {"BandPassZigzag",
+     BandPassWith(10, 10),
+     Zigzag(),
      {0, 0, 0, 0, 0.325210005f, 0.75329113f, 1.12243593f, 1.27968001f, 0.791408777f}},
-    {"CyberneticOscillatorSine", CyberneticOscillatorWith(48, 10), SineOnRamp(100),
+    {"CyberneticOscillatorSine",
+     CyberneticOscillatorWith(48, 10),
+     SineOnRamp(100),
      {0, 0, 0, 0, -0.00229954463f, -0.0121143246f, -0.0348901786f, -0.0748378709f},
      {{99, -1.10989547f}}},
-    {"LaguerreFilterConstant", LaguerreFilterWith(0.8f, 10), Constant(12, 100),
+    {"LaguerreFilterConstant",
+     LaguerreFilterWith(0.8f, 10),
+     Constant(12, 100),
      {kUntouched, 11.25f, 16.75f, 22.5499992f, 28.4699993f, 34.3599968f, 40.1023979f}},
-    {"LaguerreFilterRampGammaZero", LaguerreFilterWith(0.0f, 10), Ramp(12),
+    {"LaguerreFilterRampGammaZero",
+     LaguerreFilterWith(0.0f, 10),
+     Ramp(12),
      {kUntouched, 31.3125f, 69.125f, 94.8125f, 95.75f, 102.9375f, 103.9375f}},
-    {"LaguerreFilterRampGammaOne", LaguerreFilterWith(1.0f, 10), Ramp(12),
+    {"LaguerreFilterRampGammaOne",
+     LaguerreFilterWith(1.0f, 10),
+     Ramp(12),
      {kUntouched, 6.3125f, 6.375f}},
-    {"LaguerreOscillatorSine", LaguerreOscillatorWith(0.8f, 10), SineOnRamp(100),
+    {"LaguerreOscillatorSine",
+     LaguerreOscillatorWith(0.8f, 10),
+     SineOnRamp(100),
      {5.81031609f, 4.69660425f, 3.80451679f, 3.08863568f}},
-    {"OneEuroFilterConstant", OneEuroFilterWith(10, 0.5f), Constant(12, 100),
+    {"OneEuroFilterConstant",
+     OneEuroFilterWith(10, 0.5f),
+     Constant(12, 100),
      {kUntouched, 27.8431263f, 47.9338531f, 62.4306984f, 72.8911667f}},
-    {"OneEuroFilterRamp", OneEuroFilterWith(10, 0.5f), Ramp(12),
+    {"OneEuroFilterRamp",
+     OneEuroFilterWith(10, 0.5f),
+     Ramp(12),
      {kUntouched, 27.9491348f, 48.3505325f, 63.3590469f, 74.4949112f}},
 };
 
