@@ -1,0 +1,25 @@
+# Fails unless the shared library's dynamic symbol table defines exactly the eight exports.
+# Usage: cmake -DNM=<nm> -DLIBRARY=<file> -P check_exports.cmake
+set(expected BandPass CyberneticOscillator HighPass LaguerreFilter LaguerreOscillator
+             OneEuroFilter SuperSmoother UltimateSmoother)
+
+execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(defined)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([^ @]+)")
+    list(APPEND defined "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT defined)
+list(REMOVE_DUPLICATES defined)
+
+if(NOT defined STREQUAL expected)
+  message(FATAL_ERROR "exports differ\n  expected: ${expected}\n  defined:  ${defined}")
+endif()
+message(STATUS "exactly the eight exports: ${defined}")
