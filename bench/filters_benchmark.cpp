@@ -1,0 +1,210 @@
+// Nanoseconds per element of every export, beside the bare loop-carried arithmetic ("chain") that
+// bounds it: each element needs the rounded result of the one before, so the latency of that
+// chain is the speed limit. After the runs, a table gives each export's ratio to its chain.
+//
+//   seriesfilters_benchmark --benchmark_repetitions=5   (ratios of medians)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "seriesfilters.h"
+
+namespace {
+
+const std::vector<int64_t> kCounts = {100, 1000, 100000, 1000000, 10000000};
+
+// A price-like random walk, the same for every benchmark.
+const std::vector<float>& Prices() {
+  static const std::vector<float> prices = [] {
+    std::vector<float> series(kCounts.back());
+    std::mt19937_64 engine(42);
+    std::normal_distribution<double> step(0.0, 1.0);
+    double level = 1000.0;
+    for (float& x : series) x = static_cast<float>(level += step(engine));
+    return series;
+  }();
+  return prices;
+}
+
+using Kernel = std::function<void(const float*, int32_t, float*)>;
+
+struct Entry {
+  std::string name;
+  std::string chain;  // the kernel whose latency bounds it; empty for a kernel itself
+  Kernel run;
+};
+
+// ---- Chain kernels: the loop-carried arithmetic alone, carried values in registers ----
+
+// Two-pole: widen the previous float output, multiply by c2, add, add the c3 term, round.
+void TwoPoleChain(const float* input, int32_t count, float* output) {
+  const double c1 = 0.067, c2 = 1.158161, c3 = -0.411296;
+  float y1 = 0.0f, y2 = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    const float y = static_cast<float>((input[i] * c1 + c2 * y1) + c3 * y2);
+    y2 = y1;
+    y1 = y;
+  }
+  output[0] = y1;
+}
+
+// OneEuroFilter: each average carries one multiply and one add in double.
+void OneEuroChain(const float* input, int32_t count, float* output) {
+  const double decay = 0.721568742145388, alpha = 0.2784312578546119;
+  double smoothedDelta = 0.0, smoothed = 0.0;
+  for (int32_t i = 0; i < count; ++i) {
+    smoothedDelta = smoothedDelta * decay + input[i] * alpha;
+    smoothed = smoothed * (1.0 - alpha) + input[i] * smoothedDelta;
+  }
+  output[0] = static_cast<float>(smoothed);
+}
+
+// OneEuroFilter's per-element arithmetic, division included, with the carried state cut.
+void OneEuroThroughputFloor(const float* input, int32_t count, float* output) {
+  const double decay = 0.721568742145388, deltaAlpha = 0.2784312578546119;
+  const double beta = 0.5, minPeriod = 10.0;
+  for (int32_t i = 1; i < count; ++i) {
+    const float delta = input[i] - input[i - 1];
+    const double smoothedDelta = input[i - 1] * decay + delta * deltaAlpha;
+    const double alpha = 6.28318 / ((std::fabs(smoothedDelta) * beta + minPeriod) + 12.56636);
+    output[i] = static_cast<float>(input[i - 1] * (1.0 - alpha) + input[i] * alpha);
+  }
+}
+
+// One Laguerre stage: L = (p - g p) + g L, a multiply and an add carried in double.
+void LaguerreChain(const float* input, int32_t count, float* output) {
+  const double g = 0.8;
+  double l = 0.0;
+  for (int32_t i = 0; i < count; ++i) {
+    const double p = input[i];
+    l = (p - g * p) + g * l;
+  }
+  output[0] = static_cast<float>(l);
+}
+
+std::vector<Entry> Entries() {
+  return {
+      {"TwoPoleChain", "", TwoPoleChain},
+      {"OneEuroChain", "", OneEuroChain},
+      {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},
+      {"LaguerreChain", "", LaguerreChain},
+      {"SuperSmoother", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { SuperSmoother(in, 20, n, out); }},
+      {"HighPass", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { HighPass(in, 48, n, out); }},
+      {"UltimateSmoother", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { UltimateSmoother(in, 20, n, out); }},
+      {"BandPass", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { BandPass(in, 48, 10, n, out); }},
+      {"CyberneticOscillator", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { CyberneticOscillator(in, 48, 10, n, out); }},
+      {"LaguerreFilter", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { LaguerreFilter(in, 0.8f, 20, n, out); }},
+      {"LaguerreOscillator", "TwoPoleChain",
+       [](const float* in, int32_t n, float* out) { LaguerreOscillator(in, 0.8f, 20, n, out); }},
+      {"OneEuroFilter", "OneEuroChain|OneEuroThroughputFloor",
+       [](const float* in, int32_t n, float* out) { OneEuroFilter(in, 10, 0.5f, n, out); }},
+  };
+}
+
+void RunEntry(benchmark::State& state, const Kernel& run) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  std::vector<float> output(count);
+  const float* input = Prices().data();
+  for (auto _ : state) {
+    run(input, count, output.data());
+    benchmark::DoNotOptimize(output.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Collects nanoseconds per element, from the medians when repetitions are asked for.
+class RatioCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (aggregate && run.aggregate_name != "median") continue;
+      const std::string& entry = run.run_name.function_name;
+      const int64_t count = std::stoll(run.run_name.args);
+      const double nsPerElement = run.GetAdjustedRealTime() / static_cast<double>(count);
+      (aggregate ? medians_ : singles_)[entry][count] = nsPerElement;
+    }
+  }
+
+  void PrintRatios(const std::vector<Entry>& entries) const {
+    std::printf("\nns per element (%s), and the ratio to the chain that bounds each export\n",
+                medians_.empty() ? "single runs" : "medians of repetitions");
+    std::printf("%-24s %10s %10s %10s %10s %10s  %-22s %7s %7s\n", "", "100", "1e3", "1e5", "1e6",
+                "1e7", "bound", "ratio@1e6", "1e7/1e3");
+    for (const Entry& entry : entries) {
+      std::printf("%-24s", entry.name.c_str());
+      for (const int64_t count : kCounts) std::printf(" %10.3f", At(entry.name, count));
+      if (entry.chain.empty()) {
+        std::printf("\n");
+        continue;
+      }
+      // The bound is the slower of the named kernels (a chain, or a throughput floor).
+      std::string bound;
+      double boundNs = 0.0;
+      std::size_t start = 0;
+      while (start <= entry.chain.size()) {
+        const std::size_t end = std::min(entry.chain.find('|', start), entry.chain.size());
+        const std::string kernel = entry.chain.substr(start, end - start);
+        if (At(kernel, 1000000) > boundNs) {
+          boundNs = At(kernel, 1000000);
+          bound = kernel;
+        }
+        start = end + 1;
+      }
+      std::printf("  %-22s %7.3f %7.3f\n", bound.c_str(), At(entry.name, 1000000) / boundNs,
+                  At(entry.name, 10000000) / At(entry.name, 1000));
+    }
+  }
+
+ private:
+  using Table = std::map<std::string, std::map<int64_t, double>>;
+
+  // The median where repetitions were run, else the single run.
+  double At(const std::string& entry, int64_t count) const {
+    for (const Table* table : {&medians_, &singles_}) {
+      const auto byCount = table->find(entry);
+      if (byCount == table->end()) continue;
+      const auto found = byCount->second.find(count);
+      if (found != byCount->second.end()) return found->second;
+    }
+    return NAN;
+  }
+
+  Table singles_;
+  Table medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Entry> entries = Entries();
+  for (const Entry& entry : entries) {
+    auto* registered = benchmark::RegisterBenchmark(
+        entry.name.c_str(), [&entry](benchmark::State& state) { RunEntry(state, entry.run); });
+    for (const int64_t count : kCounts) registered->Arg(count);
+    registered->Unit(benchmark::kNanosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios(entries);
+  benchmark::Shutdown();
+  return 0;
+}
