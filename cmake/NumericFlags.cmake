@@ -8,6 +8,8 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 add_compile_options(-ffp-contract=off -fno-fast-math)
+# The library never reads errno, so sqrt can be the bare instruction, correctly rounded.
+add_compile_options(-fno-math-errno)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "86")
   add_compile_options(-msse2 -mfpmath=sse)

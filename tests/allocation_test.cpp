@@ -47,8 +47,8 @@ void* GuardedAllocation(std::size_t size, Placement placement) {
   if (mapping == MAP_FAILED) return nullptr;
   mprotect(mapping, page, PROT_NONE);
   mprotect(mapping + page + usable, page, PROT_NONE);
-  char* user = placement == Placement::kFlushAfterGuard ? mapping + page
-                                                        : mapping + page + usable - size;
+  char* user =
+      placement == Placement::kFlushAfterGuard ? mapping + page : mapping + page + usable - size;
   for (GuardedBlock& block : guarded) {
     if (block.user == nullptr) {
       block = {user, mapping, total};

@@ -1,5 +1,6 @@
 # Fails unless the shared library's dynamic symbol table defines exactly the eight exports.
 # Usage: cmake -DNM=<nm> -DLIBRARY=<file> -P check_exports.cmake
+cmake_minimum_required(VERSION 3.25)
 set(expected BandPass CyberneticOscillator HighPass LaguerreFilter LaguerreOscillator
              OneEuroFilter SuperSmoother UltimateSmoother)
 

@@ -1,29 +1,13 @@
-// Bit-level comparison of floats: results are compared as bit patterns, NaN payloads included.
+// GoogleTest assertions that compare floats as bit patterns, NaN payloads included.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
+#include "bits.h"
+
 namespace testing_support {
-
-inline std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
-inline float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-
-// A signalling NaN with a payload no computation produces: an element that still holds it was
-// never written.
-inline const float kUntouched = FromBits(0x7FA5A5A5u);
-
-inline std::string Describe(float x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g (0x%08X)", static_cast<double>(x),
-                static_cast<unsigned>(Bits(x)));
-  return text;
-}
 
 inline ::testing::AssertionResult SameBits(float actual, float expected) {
   if (Bits(actual) == Bits(expected)) return ::testing::AssertionSuccess();

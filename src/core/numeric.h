@@ -17,6 +17,11 @@ constexpr double Widen(float x) { return x; }
 // A double result stored as an element: round to nearest, ties to even.
 constexpr float RoundToFloat(double x) { return static_cast<float>(x); }
 
+// |x| and the square root as single SSE2 instructions. Some C runtimes' headers implement fabs
+// and sqrt with x87 code (mingw-w64's on 32-bit x86), which depends on the caller's x87 settings.
+constexpr double Magnitude(double x) { return __builtin_fabs(x); }
+inline double SquareRoot(double x) { return __builtin_sqrt(x); }
+
 // The one NaN that computed elements carry: positive, quiet, no payload. Which NaN an operation
 // on NaNs yields is left open by IEEE 754 (x86 keeps the first operand's, whichever the compiler
 // put first, or makes a negative one), so each computed element is passed through StoredValue

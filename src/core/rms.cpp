@@ -1,7 +1,6 @@
 #include "core/rms.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/numeric.h"
 
@@ -15,7 +14,7 @@ double RmsOfLeadingWindow(const float* series, int32_t count) {
     sum = sum + Widen(square);
   }
   if (sum == 0.0) return 0.0;
-  return std::sqrt(sum / static_cast<double>(window));
+  return SquareRoot(sum / static_cast<double>(window));
 }
 
 void NormaliseByRms(const float* series, int32_t count, float* output) {

@@ -1,7 +1,6 @@
 // The adaptive exponential average of OneEuroFilter as a stage.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "core/numeric.h"
@@ -33,7 +32,7 @@ class OneEuroStage {
     const float delta = x - previous_;  // single precision
     previous_ = x;
     smoothedDelta_ = smoothedDelta_ * kDeltaDecay + Widen(delta) * kDeltaAlpha;
-    const double alpha = kTwoPi / ((std::fabs(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
+    const double alpha = kTwoPi / ((Magnitude(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
     smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
     return StoredValue(RoundToFloat(smoothed_));
   }

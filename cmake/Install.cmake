@@ -1,0 +1,33 @@
+# Installation: the header, the library, a CMake package (find_package(seriesfilters) gives
+# seriesfilters::seriesfilters) and a pkg-config file.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+install(TARGETS seriesfilters EXPORT seriesfiltersTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/seriesfilters.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/seriesfilters)
+install(EXPORT seriesfiltersTargets NAMESPACE seriesfilters:: DESTINATION ${package_dir})
+configure_package_config_file(cmake/seriesfiltersConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/seriesfiltersConfig.cmake INSTALL_DESTINATION ${package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/seriesfiltersConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/seriesfiltersConfig.cmake
+              ${PROJECT_BINARY_DIR}/seriesfiltersConfigVersion.cmake
+        DESTINATION ${package_dir})
+
+# The pkg-config file finds the prefix from its own place, so the installed tree can be moved.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(pc_prefix "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+  set(pc_prefix "\${pcfiledir}/${pc_up}")
+endif()
+configure_file(cmake/seriesfilters.pc.in ${PROJECT_BINARY_DIR}/seriesfilters.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/seriesfilters.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the built library into a temporary prefix and builds and runs a consumer against it,
+# once with find_package and once with pkg-config.
+# Usage: install_test.sh <build dir> <source dir> <cmake> <C compiler>
+set -euo pipefail
+build=$1 source=$2 cmake=$3 cc=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(dirname "$(find "$prefix" -name 'libseriesfilters.so' | head -n 1)")
+test -f "$prefix/include/seriesfilters.h"
+test -L "$libdir/libseriesfilters.so"
+test -L "$libdir/libseriesfilters.so.1"
+test -f "$libdir/libseriesfilters.so.1.0.0"
+readelf -d "$libdir/libseriesfilters.so.1.0.0" | grep -q 'SONAME.*\[libseriesfilters.so.1\]'
+
+# find_package(seriesfilters) and the target seriesfilters::seriesfilters.
+"$cmake" -S "$source/tests/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_COMPILER="$cc" >/dev/null
+"$cmake" --build "$work/consumer" >/dev/null
+"$work/consumer/consumer"
+
+# pkg-config, from a moved copy of the installed tree: the .pc file finds its own prefix.
+mv "$prefix" "$work/moved"
+libdir=${libdir/#$prefix/$work/moved}
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+# shellcheck disable=SC2046
+"$cc" -o "$work/consumer-pc" "$source/tests/consumer/consumer.c" $(pkg-config --cflags --libs seriesfilters)
+LD_LIBRARY_PATH=$libdir "$work/consumer-pc"
+echo "install: find_package and pkg-config consumers ran"

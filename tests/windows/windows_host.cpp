@@ -1,0 +1,113 @@
+// A Windows host for the DLL: loads seriesfilters.dll with LoadLibrary, binds every export by name
+// and by ordinal, and checks the worked examples and the literal model bit for bit. Prints a line
+// per failure and a closing count; exits non-zero on any difference.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "exports_binding.h"
+#include "random_cases.h"
+#include "worked_examples.h"
+
+namespace testing_support {
+namespace {
+
+struct Tally {
+  int passed = 0;
+  int failed = 0;
+  void Check(bool ok, const std::string& what) {
+    if (ok) {
+      ++passed;
+    } else {
+      ++failed;
+      std::printf("FAIL: %s\n", what.c_str());
+    }
+  }
+};
+
+Tally tally;
+HMODULE library = nullptr;
+
+// The export table: names in alphabetical order carry ordinals 1 to 8.
+const char* const kNamesByOrdinal[] = {"BandPass",       "CyberneticOscillator", "HighPass",
+                                       "LaguerreFilter", "LaguerreOscillator",   "OneEuroFilter",
+                                       "SuperSmoother",  "UltimateSmoother"};
+
+FARPROC BindByNameAndOrdinal(int ordinal) {
+  const char* name = kNamesByOrdinal[ordinal - 1];
+  const FARPROC byName = GetProcAddress(library, name);
+  const FARPROC byOrdinal = GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
+  tally.Check(byName != nullptr, std::string("export ") + name + " found by name");
+  tally.Check(byName == byOrdinal,
+              std::string("ordinal ") + std::to_string(ordinal) + " is " + name);
+  if (byName == nullptr) {
+    std::printf("cannot go on without %s\n", name);
+    std::exit(EXIT_FAILURE);
+  }
+  return byName;
+}
+
+template <typename Fn>
+Fn As(FARPROC address) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+}
+
+}  // namespace
+
+const Exports& TestedExports() {
+  static const Exports exports = [] {
+    library = LoadLibraryA("seriesfilters.dll");
+    if (library == nullptr) {
+      std::printf("cannot load seriesfilters.dll (error %lu)\n", GetLastError());
+      std::exit(EXIT_FAILURE);
+    }
+    return Exports{
+        As<BandPassFn>(BindByNameAndOrdinal(1)),
+        As<CyberneticOscillatorFn>(BindByNameAndOrdinal(2)),
+        As<HighPassFn>(BindByNameAndOrdinal(3)),
+        As<LaguerreFilterFn>(BindByNameAndOrdinal(4)),
+        As<LaguerreOscillatorFn>(BindByNameAndOrdinal(5)),
+        As<OneEuroFilterFn>(BindByNameAndOrdinal(6)),
+        As<SuperSmootherFn>(BindByNameAndOrdinal(7)),
+        As<UltimateSmootherFn>(BindByNameAndOrdinal(8)),
+    };
+  }();
+  return exports;
+}
+
+}  // namespace testing_support
+
+int main() {
+  using namespace testing_support;
+  TestedExports();
+
+  // The worked examples hold to the bit with this C runtime's exp and cos as with glibc's; a
+  // difference in their last bit would show here first, as a failure to investigate, not to
+  // loosen.
+  for (const WorkedExample& example : WorkedExamples()) {
+    const std::vector<float> output =
+        LibraryOutput(example.which, example.parameters, example.input, kUntouched);
+    const auto [index, got] = FirstDifference(example, output);
+    tally.Check(index < 0, std::string(example.name) + ": element " + std::to_string(index) +
+                               " is " + Describe(got));
+  }
+
+  // The DLL against the literal model built by the same compiler, on random series.
+  for (const Export which : kAllExports) {
+    RandomCases cases(1234u + static_cast<unsigned>(which));
+    for (int trial = 0; trial < 200; ++trial) {
+      const std::vector<float> input = cases.Series(cases.Length());
+      const Parameters p = cases.Params();
+      const bool same = SameBitPatterns(LibraryOutput(which, p, input, kUntouched),
+                                        ModelOutput(which, p, input, kUntouched));
+      tally.Check(same, NameOf(which) + " differs from the literal model in trial " +
+                            std::to_string(trial));
+    }
+  }
+
+  std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+  return tally.failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
