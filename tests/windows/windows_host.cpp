@@ -1,6 +1,7 @@
 // A Windows host for the DLL: loads seriesfilters.dll with LoadLibrary, binds every export by name
 // and by ordinal, and checks the worked examples and the literal model bit for bit. Prints a line
 // per failure and a closing count; exits non-zero on any difference.
+#include <float.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -86,14 +87,21 @@ int main() {
 
   // The worked examples hold to the bit with this C runtime's exp and cos as with glibc's; a
   // difference in their last bit would show here first, as a failure to investigate, not to
-  // loosen.
-  for (const WorkedExample& example : WorkedExamples()) {
-    const std::vector<float> output =
-        LibraryOutput(example.which, example.parameters, example.input, kUntouched);
-    const auto [index, got] = FirstDifference(example, output);
-    tally.Check(index < 0, std::string(example.name) + ": element " + std::to_string(index) +
-                               " is " + Describe(got));
+  // loosen. The runtime's exp and cos are x87 code, so they run under both x87 precisions a
+  // Windows process starts with: 64 bits (MinGW programs) and 53 bits (MSVC programs).
+  const unsigned int startingControl = _controlfp(0, 0);
+  for (const unsigned int precision : {_PC_64, _PC_53}) {
+    _controlfp(precision, _MCW_PC);
+    const std::string where = precision == _PC_64 ? " (x87 at 64 bits)" : " (x87 at 53 bits)";
+    for (const WorkedExample& example : WorkedExamples()) {
+      const std::vector<float> output =
+          LibraryOutput(example.which, example.parameters, example.input, kUntouched);
+      const auto [index, got] = FirstDifference(example, output);
+      tally.Check(index < 0, std::string(example.name) + where + ": element " +
+                                 std::to_string(index) + " is " + Describe(got));
+    }
   }
+  _controlfp(startingControl, _MCW_PC);
 
   // The DLL against the literal model built by the same compiler, on random series.
   for (const Export which : kAllExports) {
