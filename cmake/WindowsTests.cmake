@@ -1,12 +1,12 @@
 # The 32-bit Windows DLL, cross-built beside the native build and tested under Wine: its export
 # and import tables, and the Windows test host. Needs Debian's g++-mingw-w64-i686 and wine with
-# wine32; without them the Windows tests are left out, unless SERIESFILTERS_REQUIRE_WINDOWS_TESTS
+# wine32; without them the Windows tests are left out, unless SERIESFILTERS_REQUIRE_ALL_TESTS
 # is set in the environment (as CI does), which makes their absence an error.
 find_program(SERIESFILTERS_MINGW_CXX NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
 find_program(SERIESFILTERS_WINE NAMES wine)
 
 if(NOT SERIESFILTERS_MINGW_CXX OR NOT SERIESFILTERS_WINE)
-  if(DEFINED ENV{SERIESFILTERS_REQUIRE_WINDOWS_TESTS})
+  if(DEFINED ENV{SERIESFILTERS_REQUIRE_ALL_TESTS})
     message(FATAL_ERROR "the Windows tests need i686-w64-mingw32-g++ and wine")
   endif()
   message(STATUS "Windows DLL tests left out: i686-w64-mingw32-g++ or wine not found")
@@ -23,6 +23,7 @@ ExternalProject_Add(windows_x86
     -DCMAKE_BUILD_TYPE=Release
     -DSERIESFILTERS_BUILD_TESTS=ON
     -DSERIESFILTERS_BUILD_EXAMPLES=ON
+    -DSERIESFILTERS_EXTRA_TEST_BUILDS=OFF
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)

@@ -20,6 +20,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -241,7 +242,16 @@ std::string DefaultLibrary() {
 #if defined(_WIN32)
   return "seriesfilters.dll";
 #else
-  return "libseriesfilters.so." SERIESFILTERS_SOVERSION;  // found through this program's RUNPATH
+  // lib/ beside this program's bin/, as built and as installed; else the loader's search path.
+  const std::string name = "libseriesfilters.so." SERIESFILTERS_SOVERSION;
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    std::string beside(self, static_cast<std::size_t>(length));
+    beside = beside.substr(0, beside.find_last_of('/')) + "/../lib/" + name;
+    if (access(beside.c_str(), R_OK) == 0) return beside;
+  }
+  return name;
 #endif
 }
 
