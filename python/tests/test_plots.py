@@ -1,0 +1,29 @@
+"""The plot script runs against the real library and writes its three images."""
+
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+pytest.importorskip("matplotlib")
+
+SCRIPT = Path(__file__).resolve().parents[1] / "tools" / "plot_filters.py"
+IMAGES = ["filters_on_prices.png", "oscillators.png", "magnitude_response.png"]
+
+
+def test_plot_script_writes_non_empty_images(tmp_path):
+    run = subprocess.run([sys.executable, str(SCRIPT), "--output", str(tmp_path)],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for name in IMAGES:
+        image = tmp_path / name
+        assert image.stat().st_size > 10_000, name
+        assert image.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", name
+
+
+def test_plot_script_reports_a_missing_column(tmp_path):
+    run = subprocess.run([sys.executable, str(SCRIPT), "--output", str(tmp_path),
+                          "--column", "Nikkei"], capture_output=True, text=True)
+    assert run.returncode != 0
+    assert "no column 'Nikkei'" in run.stderr
