@@ -2,7 +2,10 @@
 // bounds it: each element needs the rounded result of the one before, so the latency of that
 // chain is the speed limit. After the runs, a table gives each export's ratio to its chain.
 //
-//   seriesfilters_benchmark --benchmark_repetitions=5   (ratios of medians)
+//   seriesfilters_benchmark --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//       --benchmark_min_time=0.05
+// gives ratios of medians, with the repetitions of all entries interleaved so that a change in
+// the machine's speed during the run falls on every entry alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,15 +70,22 @@ void OneEuroChain(const float* input, int32_t count, float* output) {
   output[0] = static_cast<float>(smoothed);
 }
 
-// OneEuroFilter's per-element arithmetic, division included, with the carried state cut.
+// OneEuroFilter's per-element arithmetic, division, rounding and store included, with the carried
+// state cut (each element's averages start from the previous input) and kept scalar, as the
+// filter is: the throughput floor.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
 void OneEuroThroughputFloor(const float* input, int32_t count, float* output) {
   const double decay = 0.721568742145388, deltaAlpha = 0.2784312578546119;
   const double beta = 0.5, minPeriod = 10.0;
   for (int32_t i = 1; i < count; ++i) {
     const float delta = input[i] - input[i - 1];
-    const double smoothedDelta = input[i - 1] * decay + delta * deltaAlpha;
-    const double alpha = 6.28318 / ((std::fabs(smoothedDelta) * beta + minPeriod) + 12.56636);
-    output[i] = static_cast<float>(input[i - 1] * (1.0 - alpha) + input[i] * alpha);
+    const double previous = input[i - 1];
+    const double smoothedDelta = previous * decay + delta * deltaAlpha;
+    const double alpha = 6.28318 / ((__builtin_fabs(smoothedDelta) * beta + minPeriod) + 12.56636);
+    const float y = static_cast<float>(previous * (1.0 - alpha) + input[i] * alpha);
+    output[i] = y == y ? y : 0.0f;
   }
 }
 

@@ -45,7 +45,7 @@ class LaguerreCascade {
     l4_ = l4;
     l5_ = l5;
     p_ = x;
-    return StoredValue(RoundToFloat(sum) * 0.0625f);  // single precision
+    return RoundToFloat(sum) * 0.0625f;  // single precision
   }
 
  private:
@@ -76,7 +76,7 @@ class LaguerreDifference {
  private:
   float Difference(float u) {
     p_ = Widen(u);
-    return StoredValue(RoundToFloat(p_ - l_));
+    return RoundToFloat(p_ - l_);
   }
 
   double g_;

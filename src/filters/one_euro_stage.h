@@ -34,7 +34,7 @@ class OneEuroStage {
     smoothedDelta_ = smoothedDelta_ * kDeltaDecay + Widen(delta) * kDeltaAlpha;
     const double alpha = kTwoPi / ((Magnitude(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
     smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
-    return StoredValue(RoundToFloat(smoothed_));
+    return RoundToFloat(smoothed_);
   }
 
  private:

@@ -31,9 +31,8 @@ class TwoPoleFeedback {
  public:
   explicit TwoPoleFeedback(const TwoPoleCoefficients& k) : c2_(k.c2), c3_(k.c3) {}
 
-  // The element to store; the recursion goes on with the value as rounded.
   float Close(double drive) {
-    return StoredValue(Remember(RoundToFloat((drive + c2_ * Widen(y1_)) + c3_ * Widen(y2_))));
+    return Remember(RoundToFloat((drive + c2_ * Widen(y1_)) + c3_ * Widen(y2_)));
   }
   float Remember(float y) {
     y2_ = y1_;
