@@ -56,8 +56,7 @@ if(SERIESFILTERS_CLANG AND SERIESFILTERS_CLANGXX)
                -DSERIESFILTERS_BUILD_FUZZERS=ON
                -DSERIESFILTERS_FUZZ_SECONDS=${SERIESFILTERS_FUZZ_SECONDS}
     TIMEOUT 900)
-elseif(DEFINED ENV{SERIESFILTERS_REQUIRE_ALL_TESTS})
-  message(FATAL_ERROR "the fuzzing test needs clang")
 else()
-  message(STATUS "fuzzing test left out: clang not found")
+  include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
+  seriesfilters_tests_left_out("the fuzzing tests" "clang")
 endif()

@@ -5,11 +5,9 @@
 find_program(SERIESFILTERS_MINGW_CXX NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
 find_program(SERIESFILTERS_WINE NAMES wine)
 
+include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
 if(NOT SERIESFILTERS_MINGW_CXX OR NOT SERIESFILTERS_WINE)
-  if(DEFINED ENV{SERIESFILTERS_REQUIRE_ALL_TESTS})
-    message(FATAL_ERROR "the Windows tests need i686-w64-mingw32-g++ and wine")
-  endif()
-  message(STATUS "Windows DLL tests left out: i686-w64-mingw32-g++ or wine not found")
+  seriesfilters_tests_left_out("the Windows DLL tests" "i686-w64-mingw32-g++ and wine")
   return()
 endif()
 

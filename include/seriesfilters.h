@@ -8,8 +8,10 @@
  *
  * Elements that a call leaves as the caller supplied them:
  *   - LaguerreFilter and OneEuroFilter never write output[0];
- *   - CyberneticOscillator and LaguerreOscillator write nothing when the root mean square of
- *     their intermediate series is zero, and nothing when their scratch memory cannot be had.
+ *   - CyberneticOscillator and LaguerreOscillator write nothing when the root mean square of the
+ *     first 100 elements of their intermediate series is zero.
+ *
+ * No function allocates memory, keeps state or touches memory outside the caller's arrays.
  *
  * Valid C and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */

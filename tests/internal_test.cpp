@@ -1,4 +1,4 @@
-// The shared numeric helpers, tested directly: coefficient design, scratch sizes, RMS scaling,
+// The shared numeric helpers, tested directly: coefficient design, RMS scaling,
 // and the single-precision steps of the filters.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/rms.h"
-#include "core/scratch_series.h"
 #include "core/two_pole_coefficients.h"
 #include "float_bits.h"
 #include "seriesfilters.h"
@@ -52,37 +51,6 @@ TEST(TwoPoleCoefficients, DegeneratePeriods) {
   EXPECT_GT(MakeTwoPoleCoefficients(-3).a1, 1.0);
 }
 
-TEST(ScratchByteSize, IsNeverSmallerThanTheSeries) {
-  struct Case {
-    int32_t count;
-    std::uint32_t bytes32;
-    std::uint64_t bytes64;
-  };
-  const Case kCases[] = {
-      {0, 0, 0},
-      {-1, 0, 0},
-      {std::numeric_limits<int32_t>::min(), 0, 0},
-      {1, 4, 4},
-      {1000, 4000, 4000},
-      {0x3FFFFFFF, 0xFFFFFFFCu, 0xFFFFFFFCu},
-      {0x40000000, 0xFFFFFFFFu, 0x100000000u},  // 2^30 floats: the 32-bit product would wrap
-      {std::numeric_limits<int32_t>::max(), 0xFFFFFFFFu, 0x1FFFFFFFCu},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(ScratchByteSizeIn<std::uint32_t>(c.count), c.bytes32) << c.count;
-    EXPECT_EQ(ScratchByteSizeIn<std::uint64_t>(c.count), c.bytes64) << c.count;
-  }
-  EXPECT_EQ(ScratchByteSize(0x40000000), sizeof(std::size_t) == 8 ? 0x100000000u : 0xFFFFFFFFu);
-}
-
-TEST(ScratchSeries, HoldsNothingForAnEmptySeries) {
-  EXPECT_FALSE(ScratchSeries(0).ok());
-  EXPECT_FALSE(ScratchSeries(-7).ok());
-  const ScratchSeries series(16);
-  ASSERT_TRUE(series.ok());
-  series.data()[15] = 1.0f;
-}
-
 // The RMS as defined, with the squares in single or, to show the difference, in double.
 double ReferenceRms(const std::vector<float>& s, bool singleSquares) {
   const std::size_t window = std::min<std::size_t>(s.size(), 100);
@@ -110,7 +78,8 @@ TEST(Rms, SquaresInSinglePrecisionAndDividesByTheRoundedRms) {
   EXPECT_EQ(rms, ReferenceRms(series, true));
   EXPECT_NE(rms, ReferenceRms(series, false));
 
-  const std::vector<float> output = Normalised(series);
+  std::vector<float> output(series.size());
+  EXPECT_EQ(NormaliseByRms(series.data(), 300, output.data()), static_cast<float>(rms));
   int differsFromUnroundedDivision = 0;
   for (std::size_t i = 0; i < series.size(); ++i) {
     ASSERT_TRUE(SameBits(output[i], series[i] / static_cast<float>(rms))) << i;
@@ -123,6 +92,7 @@ TEST(Rms, ZeroWindowWritesNothing) {
   std::vector<float> series(200, 0.0f);
   series[150] = 4.0f;  // beyond the window: no influence
   EXPECT_TRUE(SameBits(Normalised(series), std::vector<float>(200, kUntouched)));
+  EXPECT_FALSE(NormaliseByRms(series.data(), 200, series.data()).has_value());
   // Squares that round to zero in single precision make a zero sum too.
   EXPECT_TRUE(
       SameBits(Normalised(std::vector<float>(100, 0x1p-76f)), std::vector<float>(100, kUntouched)));

@@ -17,11 +17,12 @@ double RmsOfLeadingWindow(const float* series, int32_t count) {
   return SquareRoot(sum / static_cast<double>(window));
 }
 
-void NormaliseByRms(const float* series, int32_t count, float* output) {
+std::optional<float> NormaliseByRms(const float* series, int32_t count, float* output) {
   const double rms = RmsOfLeadingWindow(series, count);
-  if (rms == 0.0) return;
+  if (rms == 0.0) return std::nullopt;
   const float scale = RoundToFloat(rms);
   for (int32_t i = 0; i < count; ++i) output[i] = StoredValue(series[i] / scale);
+  return scale;
 }
 
 }  // namespace seriesfilters

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace seriesfilters {
 
@@ -13,8 +14,9 @@ inline constexpr int32_t kRmsWindow = 100;
 // exactly zero (including an empty window) gives 0.0.
 double RmsOfLeadingWindow(const float* series, int32_t count);
 
-// output[i] = series[i] / (RMS rounded to float), in single precision, for every element; when
-// the RMS is zero nothing is written. `series` and `output` may be the same array.
-void NormaliseByRms(const float* series, int32_t count, float* output);
+// output[i] = series[i] / (RMS rounded to float), in single precision, for every element, and
+// returns that divisor; when the RMS is zero, writes nothing and returns nothing. `series` and
+// `output` may be the same array.
+std::optional<float> NormaliseByRms(const float* series, int32_t count, float* output);
 
 }  // namespace seriesfilters

@@ -6,7 +6,7 @@
 // with kWritesFirst false computes element 0 but leaves output[0] as the caller supplied it.
 // WarmUp's results are stored as they are (copies keep their bits); Step's, the computed
 // elements, through StoredValue, which defines the bits of a NaN. Values passed from one stage to
-// the next are not touched: a NaN stays NaN through every later step.
+// the next, or kept for a later step, are not touched: a NaN stays NaN through every later step.
 //
 // Every input element is read before the output element of the same index is written, and never
 // again, so `output` may be `input`.
@@ -14,34 +14,58 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "core/numeric.h"
+#include "core/rms.h"
 
 namespace seriesfilters {
 
-// Element i of a stage in its raw form, for handing on to another stage.
 template <class Stage>
 float StageElement(Stage& stage, int32_t i, float x) {
   return i < Stage::kWarmUp ? stage.WarmUp(x) : stage.Step(x);
 }
 
-// Element i of a stage as it is stored.
-template <class Stage>
-float StoredElement(Stage& stage, int32_t i, float x) {
-  return i < Stage::kWarmUp ? stage.WarmUp(x) : StoredValue(stage.Step(x));
+// Runs `second` on the output of `first` for elements begin to end-1, element by element, and
+// hands each element to store(i, y, computed), `computed` false for WarmUp's. The stages carry on
+// from where an earlier range stopped. Running them interleaved gives the same bits as running
+// `first` over the whole series and then `second`, while the processor overlaps their recursions.
+template <class First, class Second, class Store>
+void RunChainedOver(First& first, Second& second, const float* input, int32_t begin, int32_t end,
+                    Store&& store) {
+  constexpr int32_t kWarmUp = std::max(First::kWarmUp, Second::kWarmUp);
+  int32_t i = begin;
+  for (; i < end && i < kWarmUp; ++i) {
+    const float y = StageElement(second, i, StageElement(first, i, input[i]));
+    if (Second::kWritesFirst || i > 0) store(i, y, i >= Second::kWarmUp);
+  }
+  for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), true);
 }
 
-// Runs `second` on the output of `first`, element by element: the same bits as running `first`
-// over the whole series and then `second`, while the processor overlaps their recursions.
 template <class First, class Second>
 void RunChained(First first, Second second, const float* input, int32_t count, float* output) {
-  constexpr int32_t kWarmUp = std::max(First::kWarmUp, Second::kWarmUp);
-  int32_t i = 0;
-  for (; i < count && i < kWarmUp; ++i) {
-    const float y = StoredElement(second, i, StageElement(first, i, input[i]));
-    if (Second::kWritesFirst || i > 0) output[i] = y;
-  }
-  for (; i < count; ++i) output[i] = StoredValue(second.Step(first.Step(input[i])));
+  RunChainedOver(first, second, input, 0, count, [output](int32_t i, float y, bool computed) {
+    output[i] = computed ? StoredValue(y) : y;
+  });
+}
+
+// An oscillator: the chained stages' output divided by the RMS of its first kRmsWindow elements,
+// in one pass and without storing the series. Those first elements wait on the stack until their
+// RMS is known (nothing is written when it is zero); then the stages carry on from where they
+// stopped, and every later element is divided as it is computed.
+template <class First, class Second>
+void RunNormalisedByRms(First first, Second second, const float* input, int32_t count,
+                        float* output) {
+  static_assert(Second::kWritesFirst, "the window needs every element");
+  float window[kRmsWindow];
+  const int32_t leading = std::clamp(count, 0, kRmsWindow);
+  RunChainedOver(first, second, input, 0, leading,
+                 [&window](int32_t i, float y, bool) { window[i] = y; });
+  const std::optional<float> scale = NormaliseByRms(window, leading, output);
+  if (!scale) return;
+  RunChainedOver(
+      first, second, input, leading, count,
+      [output, r = *scale](int32_t i, float y, bool) { output[i] = StoredValue(y / r); });
 }
 
 // The stage that hands each element on unchanged.

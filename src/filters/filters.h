@@ -9,8 +9,7 @@ void SuperSmoother(const float* input, int32_t period, int32_t count, float* out
 void HighPass(const float* input, int32_t period, int32_t count, float* output);
 void UltimateSmoother(const float* input, int32_t period, int32_t count, float* output);
 
-void BandPass(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count,
-              float* output);
+void BandPass(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
 void CyberneticOscillator(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count,
                           float* output);
 
@@ -18,7 +17,6 @@ void LaguerreFilter(const float* input, float gamma, int32_t period, int32_t cou
 void LaguerreOscillator(const float* input, float gamma, int32_t period, int32_t count,
                         float* output);
 
-void OneEuroFilter(const float* input, int32_t minPeriod, float beta, int32_t count,
-                   float* output);
+void OneEuroFilter(const float* input, int32_t minPeriod, float beta, int32_t count, float* output);
 
 }  // namespace seriesfilters
