@@ -39,6 +39,8 @@ void RunChainedOver(First& first, Second& second, const float* input, int32_t be
     const float y = StageElement(second, i, StageElement(first, i, input[i]));
     if (Second::kWritesFirst || i > 0) store(i, y, i >= Second::kWarmUp);
   }
+  // Two elements a turn: the carried values then trade registers without moves.
+#pragma GCC unroll 2
   for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), true);
 }
 
@@ -52,7 +54,8 @@ void RunChained(First first, Second second, const float* input, int32_t count, f
 // An oscillator: the chained stages' output divided by the RMS of its first kRmsWindow elements,
 // in one pass and without storing the series. Those first elements wait on the stack until their
 // RMS is known (nothing is written when it is zero); then the stages carry on from where they
-// stopped, and every later element is divided as it is computed.
+// stopped, a block at a time: each block is written as computed and then divided in place, a loop
+// the compiler turns into vector divisions.
 template <class First, class Second>
 void RunNormalisedByRms(First first, Second second, const float* input, int32_t count,
                         float* output) {
@@ -63,9 +66,15 @@ void RunNormalisedByRms(First first, Second second, const float* input, int32_t 
                  [&window](int32_t i, float y, bool) { window[i] = y; });
   const std::optional<float> scale = NormaliseByRms(window, leading, output);
   if (!scale) return;
-  RunChainedOver(
-      first, second, input, leading, count,
-      [output, r = *scale](int32_t i, float y, bool) { output[i] = StoredValue(y / r); });
+  const float r = *scale;
+  constexpr int32_t kBlock = 256;
+  for (int32_t begin = leading; begin < count;) {
+    const int32_t end = count - begin > kBlock ? begin + kBlock : count;
+    RunChainedOver(first, second, input, begin, end,
+                   [output](int32_t i, float y, bool) { output[i] = y; });
+    for (int32_t i = begin; i < end; ++i) output[i] = StoredValue(output[i] / r);
+    begin = end;
+  }
 }
 
 // The stage that hands each element on unchanged.

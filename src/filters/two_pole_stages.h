@@ -11,40 +11,41 @@
 
 namespace seriesfilters {
 
-// The last two inputs, x1 = x[i-1] and x2 = x[i-2], as floats.
+// The last two inputs, x1 = x[i-1] and x2 = x[i-2], kept as Value: float where the filter
+// combines them in single precision, double (widened once, which is exact) where it does not.
+template <typename Value>
 class InputHistory {
  public:
-  void Push(float x) {
+  void Push(Value x) {
     x2_ = x1_;
     x1_ = x;
   }
-  float x1() const { return x1_; }
-  float x2() const { return x2_; }
+  Value x1() const { return x1_; }
+  Value x2() const { return x2_; }
 
  private:
-  float x1_ = 0.0f;
-  float x2_ = 0.0f;
+  Value x1_ = 0;
+  Value x2_ = 0;
 };
 
-// y = (drive + c2 * y1) + c3 * y2, rounded to float; y1 and y2 are the last two float outputs.
+// y = (drive + c2 * y1) + c3 * y2, rounded to float; y1 and y2 are the last two float outputs,
+// kept widened to double (exact) so that each is widened once.
 class TwoPoleFeedback {
  public:
   explicit TwoPoleFeedback(const TwoPoleCoefficients& k) : c2_(k.c2), c3_(k.c3) {}
 
-  float Close(double drive) {
-    return Remember(RoundToFloat((drive + c2_ * Widen(y1_)) + c3_ * Widen(y2_)));
-  }
+  float Close(double drive) { return Remember(RoundToFloat((drive + c2_ * y1_) + c3_ * y2_)); }
   float Remember(float y) {
     y2_ = y1_;
-    y1_ = y;
+    y1_ = Widen(y);
     return y;
   }
 
  private:
   double c2_;
   double c3_;
-  float y1_ = 0.0f;
-  float y2_ = 0.0f;
+  double y1_ = 0.0;
+  double y2_ = 0.0;
 };
 
 // y[i] = ((x[i-1] + x[i]) * c1) * 0.5 + c2 * y[i-1] + c3 * y[i-2], the input sum in single
@@ -71,7 +72,7 @@ class SuperSmootherStage {
 
  private:
   double c1_;
-  InputHistory inputs_;
+  InputHistory<float> inputs_;
   TwoPoleFeedback feedback_;
 };
 
@@ -101,7 +102,7 @@ class HighPassStage {
 
  private:
   double c1_;
-  InputHistory inputs_;
+  InputHistory<float> inputs_;
   TwoPoleFeedback feedback_;
 };
 
@@ -119,14 +120,15 @@ class UltimateSmootherStage {
       : UltimateSmootherStage(((k.c2 + 1.0) - k.c3) * 0.25, k) {}
 
   float WarmUp(float x) {
-    inputs_.Push(x);
+    inputs_.Push(Widen(x));
     return feedback_.Remember(x);
   }
   float Step(float x) {
-    double drive = previousWeight_ * Widen(inputs_.x1());
-    drive = drive + currentWeight_ * Widen(x);
-    drive = drive - secondWeight_ * Widen(inputs_.x2());
-    inputs_.Push(x);
+    const double wide = Widen(x);
+    double drive = previousWeight_ * inputs_.x1();
+    drive = drive + currentWeight_ * wide;
+    drive = drive - secondWeight_ * inputs_.x2();
+    inputs_.Push(wide);
     return feedback_.Close(drive);
   }
 
@@ -140,7 +142,7 @@ class UltimateSmootherStage {
   double previousWeight_;
   double currentWeight_;
   double secondWeight_;
-  InputHistory inputs_;
+  InputHistory<double> inputs_;
   TwoPoleFeedback feedback_;
 };
 
