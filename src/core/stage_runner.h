@@ -39,8 +39,6 @@ void RunChainedOver(First& first, Second& second, const float* input, int32_t be
     const float y = StageElement(second, i, StageElement(first, i, input[i]));
     if (Second::kWritesFirst || i > 0) store(i, y, i >= Second::kWarmUp);
   }
-  // Two elements a turn: the carried values then trade registers without moves.
-#pragma GCC unroll 2
   for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), true);
 }
 
