@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,14 +25,18 @@ namespace {
 
 const std::vector<int64_t> kCounts = {100, 1000, 100000, 1000000, 10000000};
 
-// A price-like random walk, the same for every benchmark.
+// A price-like series, the same for every benchmark: a walk that reverts slowly to 1000, so that
+// every prefix has the same spread of values (the divider's speed depends on its operands).
 const std::vector<float>& Prices() {
   static const std::vector<float> prices = [] {
     std::vector<float> series(kCounts.back());
     std::mt19937_64 engine(42);
     std::normal_distribution<double> step(0.0, 1.0);
     double level = 1000.0;
-    for (float& x : series) x = static_cast<float>(level += step(engine));
+    for (float& x : series) {
+      level = 1000.0 + 0.995 * (level - 1000.0) + step(engine);
+      x = static_cast<float>(level);
+    }
     return series;
   }();
   return prices;
@@ -200,6 +205,44 @@ class RatioCollector : public benchmark::ConsoleReporter {
   Table medians_;
 };
 
+// Seconds for one run of a kernel over `count` elements, after one run to warm the caches.
+double SecondsFor(const Kernel& run, int32_t count, float* output) {
+  run(Prices().data(), count, output);
+  const auto start = std::chrono::steady_clock::now();
+  run(Prices().data(), count, output);
+  benchmark::DoNotOptimize(output);
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ratio of each export to its bound as the median of many ratios, each of one run of the
+// export and one of the bound made right after each other: a change in the machine's speed
+// between pairs (a busy neighbour, a clock change) then cancels out.
+void PrintPairedRatios(const std::vector<Entry>& entries, int32_t count, int pairs) {
+  std::map<std::string, const Entry*> byName;
+  for (const Entry& entry : entries) byName[entry.name] = &entry;
+  std::vector<float> output(count);
+  std::printf("\nmedian of %d paired ratios at %d elements\n", pairs, count);
+  for (const Entry& entry : entries) {
+    if (entry.chain.empty()) continue;
+    std::printf("%-24s", entry.name.c_str());
+    std::size_t start = 0;
+    while (start <= entry.chain.size()) {
+      const std::size_t end = std::min(entry.chain.find('|', start), entry.chain.size());
+      const std::string kernel = entry.chain.substr(start, end - start);
+      std::vector<double> ratios;
+      for (int k = 0; k < pairs; ++k) {
+        const double exportSeconds = SecondsFor(entry.run, count, output.data());
+        ratios.push_back(exportSeconds / SecondsFor(byName.at(kernel)->run, count, output.data()));
+      }
+      std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+      std::printf("  %-22s %6.3f", kernel.c_str(), ratios[pairs / 2]);
+      start = end + 1;
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,11 +253,27 @@ int main(int argc, char** argv) {
     for (const int64_t count : kCounts) registered->Arg(count);
     registered->Unit(benchmark::kNanosecond);
   }
+  // --paired_only: just the paired ratios, without the benchmark runs.
+  bool pairedOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--paired_only") {
+      pairedOnly = true;
+      for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+      --argc;
+      break;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioCollector reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(entries);
+  if (!pairedOnly) {
+    RatioCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(entries);
+  }
+  const std::string filter = benchmark::GetBenchmarkFilter();
+  if (pairedOnly || filter.empty() || filter == "." || filter == "all") {  // not for a selection
+    PrintPairedRatios(entries, 1000000, 41);
+  }
   benchmark::Shutdown();
   return 0;
 }
