@@ -107,8 +107,8 @@ const ExactCase kExactCases[] = {
      {0},
      kRamp8,
      {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
-    // Factors: gamma 1 freezes every Laguerre stage at 0, so the filter is U / 16 and the
-    // oscillator is U over its RMS; a NaN factor makes every computed element NaN.
+    // Factors: gamma 1 freezes every Laguerre stage at 0, so the filter is U / 16; a NaN factor
+    // makes every computed element NaN.
     {"LaguerreFilterGammaOne",
      Export::kLaguerreFilter,
      {10, 10, 1.0f},

@@ -1,8 +1,7 @@
 /* Calls the installed library and checks one documented result to the bit. */
+#include <seriesfilters.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <seriesfilters.h>
 
 int main(void) {
   const float input[6] = {100, 101, 103, 102, 105, 104};
