@@ -28,3 +28,14 @@ ExternalProject_Add(windows_x86
 
 add_test(NAME windows.DllUnderWine
          COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build} --output-on-failure)
+
+if(SERIESFILTERS_BUILD_EXAMPLES)
+  add_test(NAME windows.DemoTableMatchesLinux
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/demo_tables_match.sh
+                   $<TARGET_FILE:seriesfilters-demo> ${windows_build}/bin/seriesfilters-demo.exe
+                   ${SERIESFILTERS_WINE})
+  set_tests_properties(windows.DemoTableMatchesLinux PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${windows_build}/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+    DEPENDS windows.DllUnderWine  # which creates the Wine prefix first
+    TIMEOUT 600)
+endif()
