@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "export_calls.h"
-#include "float_bits.h"
 
 namespace {
 
@@ -16,12 +15,8 @@ TEST_P(WorkedExampleTest, ReproducesEveryBit) {
   const WorkedExample& example = GetParam();
   const std::vector<float> output =
       LibraryOutput(example.which, example.parameters, example.input, kUntouched);
-  for (std::size_t i = 0; i < example.expectedPrefix.size(); ++i) {
-    EXPECT_TRUE(SameBits(output[i], example.expectedPrefix[i])) << "element " << i;
-  }
-  for (const auto& [index, expected] : example.expectedAt) {
-    EXPECT_TRUE(SameBits(output[index], expected)) << "element " << index;
-  }
+  const auto [index, got] = FirstDifference(example, output);
+  EXPECT_LT(index, 0) << "element " << index << " is " << Describe(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllExports, WorkedExampleTest, ::testing::ValuesIn(WorkedExamples()),
