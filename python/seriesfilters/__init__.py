@@ -162,8 +162,6 @@ def _as_rows(series) -> tuple[np.ndarray, object]:
         raise ValueError(f"series must have one or two dimensions, not {array.ndim}")
     if array.shape[-1] > _INT32_MAX:
         raise ValueError("a series may hold at most 2**31 - 1 elements")
-    if pandas_meta is not None and array.ndim != 1:
-        raise ValueError("a pandas Series must have one dimension")
     return np.ascontiguousarray(array, dtype=np.float32), pandas_meta
 
 
