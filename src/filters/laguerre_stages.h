@@ -16,46 +16,50 @@ constexpr double LaguerreStep(double below, double previous, double g) {
 // Five stages fed by the previous element p, each from the previous value of the one below it.
 // Output (L1 * 4 + x + L2 * 6 + L3 * 4 + L5, rounded to float) * 0.0625 in single precision;
 // L4 only feeds L5. Element 0 only sets p and is not written.
+//
+// Every new stage value is formed from old values only, so the stages are independent within an
+// element and run two to a vector register, stage k beside stage k + 3: [L1, L4], [L2, L5] and
+// [L3, L6]. A stage's feed then sits in the same lane of the register below, except for L1 (fed by
+// p) and L4 (fed by L3), which share one shuffle. L6, a sixth stage fed by L5, fills the spare lane
+// and is never read. Each lane does exactly the scalar arithmetic, so the bits are those of one
+// stage at a time, and each g * L is computed once for its own stage and the one above.
 class LaguerreCascade {
  public:
   static constexpr int32_t kWarmUp = 1;
   static constexpr bool kWritesFirst = false;
 
-  explicit LaguerreCascade(float gamma) : g_(Widen(gamma)) {}
+  explicit LaguerreCascade(float gamma) : g_{Widen(gamma), Widen(gamma)} {}
 
   float WarmUp(float u) {
-    p_ = Widen(u);
+    previous_[0] = Widen(u);
     return 0.0f;  // not written
   }
   float Step(float u) {
     const double x = Widen(u);
-    const double l1 = LaguerreStep(p_, l1_, g_);
-    const double l2 = LaguerreStep(l1_, l2_, g_);
-    const double l3 = LaguerreStep(l2_, l3_, g_);
-    const double l4 = LaguerreStep(l3_, l4_, g_);
-    const double l5 = LaguerreStep(l4_, l5_, g_);
-    double sum = l1 * 4.0;
+    const DoublePair feed = __builtin_shufflevector(previous_, third_, 0, 2);  // [p, L3]
+    const DoublePair gFeed = g_ * feed;
+    const DoublePair gFirst = g_ * first_;
+    const DoublePair gSecond = g_ * second_;
+    const DoublePair gThird = g_ * third_;
+    // (below - g * below) + g * own, lane by lane.
+    third_ = (second_ - gSecond) + gThird;
+    second_ = (first_ - gFirst) + gSecond;
+    first_ = (feed - gFeed) + gFirst;
+    double sum = first_[0] * 4.0;
     sum = sum + x;
-    sum = sum + l2 * 6.0;
-    sum = sum + l3 * 4.0;
-    sum = sum + l5;
-    l1_ = l1;
-    l2_ = l2;
-    l3_ = l3;
-    l4_ = l4;
-    l5_ = l5;
-    p_ = x;
+    sum = sum + second_[0] * 6.0;
+    sum = sum + third_[0] * 4.0;
+    sum = sum + second_[1];
+    previous_[0] = x;
     return RoundToFloat(sum) * 0.0625f;  // single precision
   }
 
  private:
-  double g_;
-  double p_ = 0.0;
-  double l1_ = 0.0;
-  double l2_ = 0.0;
-  double l3_ = 0.0;
-  double l4_ = 0.0;
-  double l5_ = 0.0;
+  DoublePair g_;
+  DoublePair previous_{};  // [p, -]
+  DoublePair first_{};     // [L1, L4]
+  DoublePair second_{};    // [L2, L5]
+  DoublePair third_{};     // [L3, L6]
 };
 
 // D[i] = x[i] - L[i], rounded to float, where L is one Laguerre stage fed by the previous element.
