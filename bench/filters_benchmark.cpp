@@ -2,7 +2,7 @@
 // bounds it: each element needs the rounded result of the one before, so the latency of that
 // chain is the speed limit. After the runs, a table gives each export's ratio to its chain.
 //
-//   seriesfilters_benchmark --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//   seriesfilters_benchmark --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 //       --benchmark_min_time=0.05
 // gives ratios of medians, with the repetitions of all entries interleaved so that a change in
 // the machine's speed during the run falls on every entry alike.
@@ -49,6 +49,18 @@ struct Entry {
   std::string chain;  // the kernel whose latency bounds it; empty for a kernel itself
   Kernel run;
 };
+
+// The names of the kernels in an entry's `chain`, separated by '|'.
+std::vector<std::string> BoundsOf(const Entry& entry) {
+  std::vector<std::string> bounds;
+  std::size_t start = 0;
+  while (start <= entry.chain.size()) {
+    const std::size_t end = std::min(entry.chain.find('|', start), entry.chain.size());
+    bounds.push_back(entry.chain.substr(start, end - start));
+    start = end + 1;
+  }
+  return bounds;
+}
 
 // ---- Chain kernels: the loop-carried arithmetic alone, carried values in registers ----
 
@@ -172,15 +184,11 @@ class RatioCollector : public benchmark::ConsoleReporter {
       // The bound is the slower of the named kernels (a chain, or a throughput floor).
       std::string bound;
       double boundNs = 0.0;
-      std::size_t start = 0;
-      while (start <= entry.chain.size()) {
-        const std::size_t end = std::min(entry.chain.find('|', start), entry.chain.size());
-        const std::string kernel = entry.chain.substr(start, end - start);
+      for (const std::string& kernel : BoundsOf(entry)) {
         if (At(kernel, 1000000) > boundNs) {
           boundNs = At(kernel, 1000000);
           bound = kernel;
         }
-        start = end + 1;
       }
       std::printf("  %-22s %7.3f %7.3f\n", bound.c_str(), At(entry.name, 1000000) / boundNs,
                   At(entry.name, 10000000) / At(entry.name, 1000));
@@ -217,29 +225,48 @@ double SecondsFor(const Kernel& run, int32_t count, float* output) {
 
 // The ratio of each export to its bound as the median of many ratios, each of one run of the
 // export and one of the bound made right after each other: a change in the machine's speed
-// between pairs (a busy neighbour, a clock change) then cancels out.
-void PrintPairedRatios(const std::vector<Entry>& entries, int32_t count, int pairs) {
+// between pairs (a clock change, a neighbour's load) then cancels out. The pairs of all exports
+// are taken in turn, round after round, so that a slow phase of the machine, which can last
+// seconds, falls on every export alike instead of on the one being measured; the quartiles show
+// how far the ratios spread.
+void PrintPairedRatios(const std::vector<Entry>& entries, int32_t count, int rounds) {
+  struct Pairing {
+    const Entry* entry;
+    const Entry* bound;
+    std::vector<double> ratios;
+  };
   std::map<std::string, const Entry*> byName;
   for (const Entry& entry : entries) byName[entry.name] = &entry;
-  std::vector<float> output(count);
-  std::printf("\nmedian of %d paired ratios at %d elements\n", pairs, count);
+  std::vector<Pairing> pairings;
   for (const Entry& entry : entries) {
     if (entry.chain.empty()) continue;
-    std::printf("%-24s", entry.name.c_str());
-    std::size_t start = 0;
-    while (start <= entry.chain.size()) {
-      const std::size_t end = std::min(entry.chain.find('|', start), entry.chain.size());
-      const std::string kernel = entry.chain.substr(start, end - start);
-      std::vector<double> ratios;
-      for (int k = 0; k < pairs; ++k) {
-        const double exportSeconds = SecondsFor(entry.run, count, output.data());
-        ratios.push_back(exportSeconds / SecondsFor(byName.at(kernel)->run, count, output.data()));
-      }
-      std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-      std::printf("  %-22s %6.3f", kernel.c_str(), ratios[pairs / 2]);
-      start = end + 1;
+    for (const std::string& bound : BoundsOf(entry))
+      pairings.push_back({&entry, byName.at(bound), {}});
+  }
+  // A throughput-bound kernel against a latency-bound one: it rises when another thread shares
+  // the core's execution units, which slows the wider loops but not the chains.
+  pairings.push_back({byName.at("OneEuroThroughputFloor"), byName.at("TwoPoleChain"), {}});
+  std::vector<float> output(count);
+  for (int round = 0; round < rounds; ++round) {
+    for (Pairing& pairing : pairings) {
+      const double exportSeconds = SecondsFor(pairing.entry->run, count, output.data());
+      pairing.ratios.push_back(exportSeconds /
+                               SecondsFor(pairing.bound->run, count, output.data()));
     }
-    std::printf("\n");
+  }
+  std::printf("\nmedian (and quartiles) of %d paired ratios at %d elements, in rounds\n", rounds,
+              count);
+  for (Pairing& pairing : pairings) {
+    if (&pairing == &pairings.back()) {
+      std::printf(
+          "core check: a throughput-bound kernel over a latency-bound one, higher when "
+          "the core is shared\n");
+    }
+    std::vector<double>& ratios = pairing.ratios;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    std::printf("%-24s %-24s %6.3f  (%.3f to %.3f)\n", pairing.entry->name.c_str(),
+                pairing.bound->name.c_str(), ratios[n / 2], ratios[n / 4], ratios[(3 * n) / 4]);
   }
 }
 
