@@ -8,8 +8,9 @@
 namespace seriesfilters {
 
 // One one-pole Laguerre stage: L[i] = (B[i-1] - g * B[i-1]) + g * L[i-1], where B is the stage
-// below it.
-constexpr double LaguerreStep(double below, double previous, double g) {
+// below it; on a DoublePair, two stages at once, lane by lane.
+template <typename Value>
+constexpr Value LaguerreStep(Value below, Value previous, Value g) {
   return (below - g * below) + g * previous;
 }
 
@@ -22,7 +23,7 @@ constexpr double LaguerreStep(double below, double previous, double g) {
 // [L3, L6]. A stage's feed then sits in the same lane of the register below, except for L1 (fed by
 // p) and L4 (fed by L3), which share one shuffle. L6, a sixth stage fed by L5, fills the spare lane
 // and is never read. Each lane does exactly the scalar arithmetic, so the bits are those of one
-// stage at a time, and each g * L is computed once for its own stage and the one above.
+// stage at a time; the compiler shares each g * L between its own stage and the one above.
 class LaguerreCascade {
  public:
   static constexpr int32_t kWarmUp = 1;
@@ -37,14 +38,10 @@ class LaguerreCascade {
   float Step(float u) {
     const double x = Widen(u);
     const DoublePair feed = __builtin_shufflevector(previous_, third_, 0, 2);  // [p, L3]
-    const DoublePair gFeed = g_ * feed;
-    const DoublePair gFirst = g_ * first_;
-    const DoublePair gSecond = g_ * second_;
-    const DoublePair gThird = g_ * third_;
-    // (below - g * below) + g * own, lane by lane.
-    third_ = (second_ - gSecond) + gThird;
-    second_ = (first_ - gFirst) + gSecond;
-    first_ = (feed - gFeed) + gFirst;
+    // From the top down, so that each stage still reads the old values below it.
+    third_ = LaguerreStep(second_, third_, g_);
+    second_ = LaguerreStep(first_, second_, g_);
+    first_ = LaguerreStep(feed, first_, g_);
     double sum = first_[0] * 4.0;
     sum = sum + x;
     sum = sum + second_[0] * 6.0;
