@@ -28,10 +28,10 @@ inline double SquareRoot(double x) { return __builtin_sqrt(x); }
 // to define its bits. Copied elements keep theirs.
 inline constexpr float kComputedNaN = std::bit_cast<float>(std::uint32_t{0x7FC00000u});
 
+constexpr float StoredValue(float y) { return y == y ? y : kComputedNaN; }
+
 // Two doubles in one vector register. Arithmetic on it is done lane by lane with the same IEEE
 // rounding as on a scalar, so it only lets independent operations share an instruction.
 using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
-
-constexpr float StoredValue(float y) { return y == y ? y : kComputedNaN; }
 
 }  // namespace seriesfilters
