@@ -1,46 +1,24 @@
-// The library's boundary: the eight exported C functions, each forwarding to its filter.
+// The library's boundary: one C function per entry of the export list, each forwarding to its
+// filter. The definitions must match the declarations in seriesfilters.h, or this fails to compile.
+#include <type_traits>
+
+#include "export_list.h"
 #include "filters/filters.h"
 #include "seriesfilters.h"
 
+#define SERIESFILTERS_DECLARE(Type, name) Type name
+#define SERIESFILTERS_PASS(Type, name) name
+
 extern "C" {
 
-void SERIESFILTERS_CALL BandPass(const float* input, int32_t hpPeriod, int32_t lpPeriod,
-                                 int32_t count, float* output) {
-  seriesfilters::BandPass(input, hpPeriod, lpPeriod, count, output);
-}
-
-void SERIESFILTERS_CALL CyberneticOscillator(const float* input, int32_t hpPeriod, int32_t lpPeriod,
-                                             int32_t count, float* output) {
-  seriesfilters::CyberneticOscillator(input, hpPeriod, lpPeriod, count, output);
-}
-
-void SERIESFILTERS_CALL HighPass(const float* input, int32_t period, int32_t count, float* output) {
-  seriesfilters::HighPass(input, period, count, output);
-}
-
-void SERIESFILTERS_CALL LaguerreFilter(const float* input, float gamma, int32_t period,
-                                       int32_t count, float* output) {
-  seriesfilters::LaguerreFilter(input, gamma, period, count, output);
-}
-
-void SERIESFILTERS_CALL LaguerreOscillator(const float* input, float gamma, int32_t period,
-                                           int32_t count, float* output) {
-  seriesfilters::LaguerreOscillator(input, gamma, period, count, output);
-}
-
-void SERIESFILTERS_CALL OneEuroFilter(const float* input, int32_t minPeriod, float beta,
-                                      int32_t count, float* output) {
-  seriesfilters::OneEuroFilter(input, minPeriod, beta, count, output);
-}
-
-void SERIESFILTERS_CALL SuperSmoother(const float* input, int32_t period, int32_t count,
-                                      float* output) {
-  seriesfilters::SuperSmoother(input, period, count, output);
-}
-
-void SERIESFILTERS_CALL UltimateSmoother(const float* input, int32_t period, int32_t count,
-                                         float* output) {
-  seriesfilters::UltimateSmoother(input, period, count, output);
-}
+#define SERIESFILTERS_DEFINE_EXPORT(ordinal, Name, ...)                                          \
+  void SERIESFILTERS_CALL Name(const float* input,                                               \
+                               SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), \
+                               int32_t count, float* output) {                                   \
+    seriesfilters::Name(input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__),    \
+                        count, output);                                                          \
+  }                                                                                              \
+  static_assert(std::is_same_v<Name##Fn, decltype(&Name)>, "the header's " #Name "Fn differs");
+SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_EXPORT)
 
 }  // extern "C"

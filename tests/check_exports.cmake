@@ -1,8 +1,10 @@
-# Fails unless the shared library's dynamic symbol table defines exactly the eight exports.
+# Fails unless the shared library's dynamic symbol table defines exactly the exports of the export
+# list.
 # Usage: cmake -DNM=<nm> -DLIBRARY=<file> -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
-set(expected BandPass CyberneticOscillator HighPass LaguerreFilter LaguerreOscillator
-             OneEuroFilter SuperSmoother UltimateSmoother)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ExportList.cmake)
+seriesfilters_read_export_list(expected)
+list(SORT expected)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
@@ -23,4 +25,5 @@ list(REMOVE_DUPLICATES defined)
 if(NOT defined STREQUAL expected)
   message(FATAL_ERROR "exports differ\n  expected: ${expected}\n  defined:  ${defined}")
 endif()
-message(STATUS "exactly the eight exports: ${defined}")
+list(LENGTH defined count)
+message(STATUS "exactly the ${count} exports: ${defined}")

@@ -1,22 +1,20 @@
-// The filters behind the exported functions, one definition each.
+// The filters behind the exported functions, one C++ definition each, declared from the export
+// list with the exports' argument lists.
 #pragma once
 
 #include <cstdint>
 
+#include "export_list.h"
+
 namespace seriesfilters {
 
-void SuperSmoother(const float* input, int32_t period, int32_t count, float* output);
-void HighPass(const float* input, int32_t period, int32_t count, float* output);
-void UltimateSmoother(const float* input, int32_t period, int32_t count, float* output);
-
-void BandPass(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
-void CyberneticOscillator(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count,
-                          float* output);
-
-void LaguerreFilter(const float* input, float gamma, int32_t period, int32_t count, float* output);
-void LaguerreOscillator(const float* input, float gamma, int32_t period, int32_t count,
-                        float* output);
-
-void OneEuroFilter(const float* input, int32_t minPeriod, float beta, int32_t count, float* output);
+#define SERIESFILTERS_DECLARE_PARAMETER(Type, name) Type name
+#define SERIESFILTERS_DECLARE_FILTER(ordinal, Name, ...)                                \
+  void Name(const float* input,                                                         \
+            SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE_PARAMETER, __VA_ARGS__), \
+            int32_t count, float* output);
+SERIESFILTERS_EXPORTS(SERIESFILTERS_DECLARE_FILTER)
+#undef SERIESFILTERS_DECLARE_FILTER
+#undef SERIESFILTERS_DECLARE_PARAMETER
 
 }  // namespace seriesfilters

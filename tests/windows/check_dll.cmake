@@ -1,9 +1,10 @@
 # Reads a DLL's tables with objdump -p and fails on any difference from what hosts rely on.
-#   CHECK=exports: the export table names exactly the eight functions, undecorated, with
-#                  ordinals 1 to 8 in alphabetical order.
+#   CHECK=exports: the export table names exactly the functions of the export list, undecorated,
+#                  each at its ordinal there.
 #   CHECK=imports: the DLL imports only Windows system DLLs (KERNEL32 and the C runtime).
 # Usage: cmake -DOBJDUMP=<objdump> -DDLL=<file> -DCHECK=exports|imports -P check_dll.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ExportList.cmake)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -11,8 +12,14 @@ endif()
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")
 
 if(CHECK STREQUAL "exports")
-  set(expected "1 BandPass" "2 CyberneticOscillator" "3 HighPass" "4 LaguerreFilter"
-               "5 LaguerreOscillator" "6 OneEuroFilter" "7 SuperSmoother" "8 UltimateSmoother")
+  seriesfilters_read_export_list(names)
+  set(expected)
+  set(ordinal 1)
+  foreach(name IN LISTS names)
+    list(APPEND expected "${ordinal} ${name}")
+    math(EXPR ordinal "${ordinal} + 1")
+  endforeach()
+  list(LENGTH names export_count)
   set(base "")
   set(in_names FALSE)
   set(found)
@@ -34,8 +41,9 @@ if(CHECK STREQUAL "exports")
   if(NOT base STREQUAL "1")
     message(FATAL_ERROR "ordinal base is '${base}', expected 1")
   endif()
-  if(NOT addresses EQUAL 8)
-    message(FATAL_ERROR "the export address table has ${addresses} entries, expected 8")
+  if(NOT addresses EQUAL export_count)
+    message(FATAL_ERROR
+      "the export address table has ${addresses} entries, expected ${export_count}")
   endif()
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "export table differs\n  expected: ${expected}\n  found:    ${found}")
