@@ -3,16 +3,17 @@
 // A stage turns a series into another element by element and keeps what it needs of earlier
 // elements in its own members, so that a loop holds them in registers instead of reading them back
 // from memory. Its first kWarmUp elements go through WarmUp(x), the rest through Step(x); a stage
-// with kWritesFirst false computes element 0 but leaves output[0] as the caller supplied it.
-// WarmUp's results are stored as they are (copies keep their bits); Step's, the computed
+// whose kWritesElementZero is false computes element 0 but leaves output[0] as the caller supplied
+// it. WarmUp's results are stored as they are (copies keep their bits); Step's, the computed
 // elements, through StoredValue, which defines the bits of a NaN. Values passed from one stage to
 // the next, or kept for a later step, are not touched: a NaN stays NaN through every later step.
 //
-// Every input element is read before the output element of the same index is written, and never
-// again, so `output` may be `input`.
+// Every output element is stored once, and every input element is read before the output element
+// of the same index is stored and never again, so `output` may be `input`.
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -21,56 +22,74 @@
 
 namespace seriesfilters {
 
-template <class Stage>
+// What the runner needs of a stage; a stage that lacks a member fails to compile here, with the
+// member named.
+template <class S>
+concept FilterStage = requires(S stage, float x) {
+  { S::kWarmUp } -> std::convertible_to<int32_t>;
+  { S::kWritesElementZero } -> std::convertible_to<bool>;
+  { stage.WarmUp(x) } -> std::same_as<float>;
+  { stage.Step(x) } -> std::same_as<float>;
+};
+
+// Which of its stage's functions produced an element.
+enum class ElementSource { kWarmUp, kStep };
+
+template <FilterStage Stage>
 float StageElement(Stage& stage, int32_t i, float x) {
   return i < Stage::kWarmUp ? stage.WarmUp(x) : stage.Step(x);
 }
 
 // Runs `second` on the output of `first` for elements begin to end-1, element by element, and
-// hands each element to store(i, y, computed), `computed` false for WarmUp's. The stages carry on
-// from where an earlier range stopped. Running them interleaved gives the same bits as running
-// `first` over the whole series and then `second`, while the processor overlaps their recursions.
-template <class First, class Second, class Store>
+// hands each element that is to be written to store(i, y, source), `source` saying whether
+// `second` produced it in WarmUp or Step. The stages carry on from where an earlier range
+// stopped. Running them interleaved gives the same bits as running `first` over the whole series
+// and then `second`, while the processor overlaps their recursions.
+template <FilterStage First, FilterStage Second, class Store>
 void RunChainedOver(First& first, Second& second, const float* input, int32_t begin, int32_t end,
                     Store&& store) {
   constexpr int32_t kWarmUp = std::max(First::kWarmUp, Second::kWarmUp);
   int32_t i = begin;
   for (; i < end && i < kWarmUp; ++i) {
     const float y = StageElement(second, i, StageElement(first, i, input[i]));
-    if (Second::kWritesFirst || i > 0) store(i, y, i >= Second::kWarmUp);
+    if (Second::kWritesElementZero || i > 0) {
+      store(i, y, i < Second::kWarmUp ? ElementSource::kWarmUp : ElementSource::kStep);
+    }
   }
-  for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), true);
+  for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), ElementSource::kStep);
 }
 
-template <class First, class Second>
+template <FilterStage First, FilterStage Second>
 void RunChained(First first, Second second, const float* input, int32_t count, float* output) {
-  RunChainedOver(first, second, input, 0, count, [output](int32_t i, float y, bool computed) {
-    output[i] = computed ? StoredValue(y) : y;
-  });
+  RunChainedOver(first, second, input, 0, count,
+                 [output](int32_t i, float y, ElementSource source) {
+                   output[i] = source == ElementSource::kStep ? StoredValue(y) : y;
+                 });
 }
 
 // An oscillator: the chained stages' output divided by the RMS of its first kRmsWindow elements,
-// in one pass and without storing the series. Those first elements wait on the stack until their
-// RMS is known (nothing is written when it is zero); then the stages carry on from where they
-// stopped, a block at a time: each block is written as computed and then divided in place, a loop
-// the compiler turns into vector divisions.
-template <class First, class Second>
+// in one pass, without storing the series and writing each output element once. The first
+// elements wait on the stack until their RMS is known (nothing is written when it is zero); then
+// the stages carry on from where they stopped, a block at a time into a buffer on the stack, and
+// each block is divided into the output, a loop the compiler turns into vector divisions.
+template <FilterStage First, FilterStage Second>
 void RunNormalisedByRms(First first, Second second, const float* input, int32_t count,
                         float* output) {
-  static_assert(Second::kWritesFirst, "the window needs every element");
+  static_assert(Second::kWritesElementZero, "the window needs every element");
   float window[kRmsWindow];
   const int32_t leading = std::clamp(count, 0, kRmsWindow);
   RunChainedOver(first, second, input, 0, leading,
-                 [&window](int32_t i, float y, bool) { window[i] = y; });
+                 [&window](int32_t i, float y, ElementSource) { window[i] = y; });
   const std::optional<float> scale = NormaliseByRms(window, leading, output);
   if (!scale) return;
   const float r = *scale;
   constexpr int32_t kBlock = 256;
+  float block[kBlock];
   for (int32_t begin = leading; begin < count;) {
     const int32_t end = count - begin > kBlock ? begin + kBlock : count;
     RunChainedOver(first, second, input, begin, end,
-                   [output](int32_t i, float y, bool) { output[i] = y; });
-    for (int32_t i = begin; i < end; ++i) output[i] = StoredValue(output[i] / r);
+                   [&block, begin](int32_t i, float y, ElementSource) { block[i - begin] = y; });
+    for (int32_t i = begin; i < end; ++i) output[i] = StoredValue(block[i - begin] / r);
     begin = end;
   }
 }
@@ -78,12 +97,12 @@ void RunNormalisedByRms(First first, Second second, const float* input, int32_t 
 // The stage that hands each element on unchanged.
 struct PassThrough {
   static constexpr int32_t kWarmUp = 0;
-  static constexpr bool kWritesFirst = true;
+  static constexpr bool kWritesElementZero = true;
   float WarmUp(float x) const { return x; }
   float Step(float x) const { return x; }
 };
 
-template <class Stage>
+template <FilterStage Stage>
 void RunStage(Stage stage, const float* input, int32_t count, float* output) {
   RunChained(PassThrough{}, stage, input, count, output);
 }

@@ -27,21 +27,21 @@ constexpr Value LaguerreStep(Value below, Value previous, Value g) {
 class LaguerreCascade {
  public:
   static constexpr int32_t kWarmUp = 1;
-  static constexpr bool kWritesFirst = false;
+  static constexpr bool kWritesElementZero = false;
 
-  explicit LaguerreCascade(float gamma) : g_{Widen(gamma), Widen(gamma)} {}
+  explicit LaguerreCascade(float gamma) : gamma_{Widen(gamma), Widen(gamma)} {}
 
-  float WarmUp(float u) {
-    previous_[0] = Widen(u);
+  float WarmUp(float smoothed) {
+    previous_[0] = Widen(smoothed);
     return 0.0f;  // not written
   }
-  float Step(float u) {
-    const double x = Widen(u);
+  float Step(float smoothed) {
+    const double x = Widen(smoothed);
     const DoublePair feed = __builtin_shufflevector(previous_, third_, 0, 2);  // [p, L3]
     // From the top down, so that each stage still reads the old values below it.
-    third_ = LaguerreStep(second_, third_, g_);
-    second_ = LaguerreStep(first_, second_, g_);
-    first_ = LaguerreStep(feed, first_, g_);
+    third_ = LaguerreStep(second_, third_, gamma_);
+    second_ = LaguerreStep(first_, second_, gamma_);
+    first_ = LaguerreStep(feed, first_, gamma_);
     double sum = first_[0] * 4.0;
     sum = sum + x;
     sum = sum + second_[0] * 6.0;
@@ -52,7 +52,7 @@ class LaguerreCascade {
   }
 
  private:
-  DoublePair g_;
+  DoublePair gamma_;
   DoublePair previous_{};  // [p, -]
   DoublePair first_{};     // [L1, L4]
   DoublePair second_{};    // [L2, L5]
@@ -64,25 +64,25 @@ class LaguerreCascade {
 class LaguerreDifference {
  public:
   static constexpr int32_t kWarmUp = 1;
-  static constexpr bool kWritesFirst = true;
+  static constexpr bool kWritesElementZero = true;
 
-  explicit LaguerreDifference(float gamma) : g_(Widen(gamma)) {}
+  explicit LaguerreDifference(float gamma) : gamma_(Widen(gamma)) {}
 
-  float WarmUp(float u) { return Difference(u); }
-  float Step(float u) {
-    l_ = LaguerreStep(p_, l_, g_);
-    return Difference(u);
+  float WarmUp(float smoothed) { return Difference(smoothed); }
+  float Step(float smoothed) {
+    stage_ = LaguerreStep(previous_, stage_, gamma_);
+    return Difference(smoothed);
   }
 
  private:
-  float Difference(float u) {
-    p_ = Widen(u);
-    return RoundToFloat(p_ - l_);
+  float Difference(float smoothed) {
+    previous_ = Widen(smoothed);
+    return RoundToFloat(previous_ - stage_);
   }
 
-  double g_;
-  double p_ = 0.0;
-  double l_ = 0.0;
+  double gamma_;
+  double previous_ = 0.0;  // p, the previous element
+  double stage_ = 0.0;     // L
 };
 
 }  // namespace seriesfilters

@@ -14,7 +14,7 @@ namespace seriesfilters {
 class OneEuroStage {
  public:
   static constexpr int32_t kWarmUp = 1;
-  static constexpr bool kWritesFirst = false;
+  static constexpr bool kWritesElementZero = false;
 
   // The change's factor: the main factor for a period of 10 with no change term.
   static constexpr double kDeltaAlpha = 0.2784312578546119;

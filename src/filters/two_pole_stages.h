@@ -34,8 +34,12 @@ class TwoPoleFeedback {
  public:
   explicit TwoPoleFeedback(const TwoPoleCoefficients& k) : c2_(k.c2), c3_(k.c3) {}
 
-  float Close(double drive) { return Remember(RoundToFloat((drive + c2_ * y1_) + c3_ * y2_)); }
-  float Remember(float y) {
+  // The output for this element's drive, kept as the previous output.
+  float NextOutput(double drive) {
+    return KeepOutput(RoundToFloat((drive + c2_ * y1_) + c3_ * y2_));
+  }
+  // Keeps y, an output made without the recursion (a warm-up copy), as the previous output.
+  float KeepOutput(float y) {
     y2_ = y1_;
     y1_ = Widen(y);
     return y;
@@ -53,7 +57,7 @@ class TwoPoleFeedback {
 class SuperSmootherStage {
  public:
   static constexpr int32_t kWarmUp = 2;
-  static constexpr bool kWritesFirst = true;
+  static constexpr bool kWritesElementZero = true;
 
   explicit SuperSmootherStage(int32_t period)
       : SuperSmootherStage(MakeTwoPoleCoefficients(period)) {}
@@ -62,12 +66,12 @@ class SuperSmootherStage {
 
   float WarmUp(float x) {
     inputs_.Push(x);
-    return feedback_.Remember(x);
+    return feedback_.KeepOutput(x);
   }
   float Step(float x) {
     const float inputSum = inputs_.x1() + x;  // single precision
     inputs_.Push(x);
-    return feedback_.Close((Widen(inputSum) * c1_) * 0.5);
+    return feedback_.NextOutput((Widen(inputSum) * c1_) * 0.5);
   }
 
  private:
@@ -82,7 +86,7 @@ class SuperSmootherStage {
 class HighPassStage {
  public:
   static constexpr int32_t kWarmUp = 4;
-  static constexpr bool kWritesFirst = true;
+  static constexpr bool kWritesElementZero = true;
 
   explicit HighPassStage(int32_t period) : HighPassStage(MakeTwoPoleCoefficients(period)) {}
   explicit HighPassStage(const TwoPoleCoefficients& k)
@@ -97,7 +101,7 @@ class HighPassStage {
     const float rise = x - twice;
     const float secondDifference = rise + inputs_.x2();
     inputs_.Push(x);
-    return feedback_.Close(Widen(secondDifference) * c1_);
+    return feedback_.NextOutput(Widen(secondDifference) * c1_);
   }
 
  private:
@@ -112,7 +116,7 @@ class HighPassStage {
 class UltimateSmootherStage {
  public:
   static constexpr int32_t kWarmUp = 4;
-  static constexpr bool kWritesFirst = true;
+  static constexpr bool kWritesElementZero = true;
 
   explicit UltimateSmootherStage(int32_t period)
       : UltimateSmootherStage(MakeTwoPoleCoefficients(period)) {}
@@ -121,7 +125,7 @@ class UltimateSmootherStage {
 
   float WarmUp(float x) {
     inputs_.Push(Widen(x));
-    return feedback_.Remember(x);
+    return feedback_.KeepOutput(x);
   }
   float Step(float x) {
     const double wide = Widen(x);
@@ -129,7 +133,7 @@ class UltimateSmootherStage {
     drive = drive + currentWeight_ * wide;
     drive = drive - secondWeight_ * inputs_.x2();
     inputs_.Push(wide);
-    return feedback_.Close(drive);
+    return feedback_.NextOutput(drive);
   }
 
  private:
