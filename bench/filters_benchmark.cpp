@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "export_list.h"
 #include "seriesfilters.h"
 
 namespace {
@@ -117,29 +118,37 @@ void LaguerreChain(const float* input, int32_t count, float* output) {
   output[0] = static_cast<float>(l);
 }
 
+// The parameters every export is measured with, one member per parameter name of the export list.
+struct TypicalParameters {
+  int32_t period = 20;
+  int32_t hpPeriod = 48;
+  int32_t lpPeriod = 10;
+  float gamma = 0.8f;
+  int32_t minPeriod = 10;
+  float beta = 0.5f;
+};
+constexpr TypicalParameters kTypical;
+
+// The kernel (or kernels, separated by '|') that bounds an export: the two-pole chain, unless
+// named here.
+std::string BoundOf(const std::string& exportName) {
+  if (exportName == "OneEuroFilter") return "OneEuroChain|OneEuroThroughputFloor";
+  return "TwoPoleChain";
+}
+
 std::vector<Entry> Entries() {
-  return {
-      {"TwoPoleChain", "", TwoPoleChain},
-      {"OneEuroChain", "", OneEuroChain},
-      {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},
-      {"LaguerreChain", "", LaguerreChain},
-      {"SuperSmoother", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { SuperSmoother(in, 20, n, out); }},
-      {"HighPass", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { HighPass(in, 48, n, out); }},
-      {"UltimateSmoother", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { UltimateSmoother(in, 20, n, out); }},
-      {"BandPass", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { BandPass(in, 48, 10, n, out); }},
-      {"CyberneticOscillator", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { CyberneticOscillator(in, 48, 10, n, out); }},
-      {"LaguerreFilter", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { LaguerreFilter(in, 0.8f, 20, n, out); }},
-      {"LaguerreOscillator", "TwoPoleChain",
-       [](const float* in, int32_t n, float* out) { LaguerreOscillator(in, 0.8f, 20, n, out); }},
-      {"OneEuroFilter", "OneEuroChain|OneEuroThroughputFloor",
-       [](const float* in, int32_t n, float* out) { OneEuroFilter(in, 10, 0.5f, n, out); }},
-  };
+#define SERIESFILTERS_TYPICAL(Type, name) kTypical.name
+#define SERIESFILTERS_ENTRY(ordinal, Name, ...)                                          \
+  {#Name, BoundOf(#Name), [](const float* in, int32_t n, float* out) {                   \
+     Name(in, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__), n, out); \
+   }},
+  return {{"TwoPoleChain", "", TwoPoleChain},
+          {"OneEuroChain", "", OneEuroChain},
+          {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},
+          {"LaguerreChain", "", LaguerreChain},
+          SERIESFILTERS_EXPORTS(SERIESFILTERS_ENTRY)};
+#undef SERIESFILTERS_ENTRY
+#undef SERIESFILTERS_TYPICAL
 }
 
 void RunEntry(benchmark::State& state, const Kernel& run) {

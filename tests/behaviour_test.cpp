@@ -25,8 +25,8 @@ TEST_P(EveryExport, EmptySeriesReadsAndWritesNothing) {
   std::vector<float> output(4, kUntouched);
   for (const int32_t count : {0, -1, -100, std::numeric_limits<int32_t>::min()}) {
     for (const int32_t period : {10, 0, -3}) {
-      Parameters p;
-      p.period = p.secondPeriod = period;
+      const Parameters p{
+          .period = period, .hpPeriod = period, .lpPeriod = period, .minPeriod = period};
       CallLibrary(GetParam(), p, nullptr, count, output.data());
       CallLibrary(GetParam(), p, nullptr, count, nullptr);
     }
@@ -78,61 +78,65 @@ const ExactCase kExactCases[] = {
     // Period 0: a1 = 0 and c2 = NaN, so every computed element is NaN.
     {"SuperSmootherPeriodZero",
      Export::kSuperSmoother,
-     {0},
+     {.period = 0},
      kRamp8,
      {100, 101, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
-    {"HighPassPeriodZero", Export::kHighPass, {0}, kRamp8, {0, 0, 0, 0, kNaN, kNaN, kNaN, kNaN}},
+    {"HighPassPeriodZero",
+     Export::kHighPass,
+     {.period = 0},
+     kRamp8,
+     {0, 0, 0, 0, kNaN, kNaN, kNaN, kNaN}},
     {"UltimateSmootherPeriodZero",
      Export::kUltimateSmoother,
-     {0},
+     {.period = 0},
      kRamp8,
      {100, 101, 102, 103, kNaN, kNaN, kNaN, kNaN}},
     {"BandPassHighPassPeriodZero",
      Export::kBandPass,
-     {0, 10},
+     {.hpPeriod = 0, .lpPeriod = 10},
      kRamp8,
      {0, 0, 0, 0, kNaN, kNaN, kNaN, kNaN}},
     {"BandPassSmootherPeriodZero",
      Export::kBandPass,
-     {10, 0},
+     {.hpPeriod = 10, .lpPeriod = 0},
      kRamp8,
      {0, 0, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     {"CyberneticOscillatorPeriodZero",
      Export::kCyberneticOscillator,
-     {0, 10},
+     {.hpPeriod = 0, .lpPeriod = 10},
      kRamp8,
      {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     {"LaguerreOscillatorPeriodZero",
      Export::kLaguerreOscillator,
-     {0},
+     {.period = 0},
      kRamp8,
      {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     // Factors: gamma 1 freezes every Laguerre stage at 0, so the filter is U / 16; a NaN factor
     // makes every computed element NaN.
     {"LaguerreFilterGammaOne",
      Export::kLaguerreFilter,
-     {10, 10, 1.0f},
+     {.gamma = 1.0f},
      kRamp8,
      {u, 6.3125f, 6.375f, 6.4375f, 6.5f, 6.5625f, 6.625f, 6.6875f}},
     {"LaguerreFilterGammaNaN",
      Export::kLaguerreFilter,
-     {10, 10, kNaN},
+     {.gamma = kNaN},
      kRamp8,
      {u, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     {"OneEuroFilterBetaNaN",
      Export::kOneEuroFilter,
-     {10, 10, 0.8f, kNaN},
+     {.beta = kNaN},
      kRamp8,
      {u, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     {"LaguerreOscillatorGammaNaN",
      Export::kLaguerreOscillator,
-     {10, 10, kNaN},
+     {.gamma = kNaN},
      kRamp8,
      {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
     // Zero scale: nothing is written.
     {"CyberneticOscillatorOnConstantWritesNothing",
      Export::kCyberneticOscillator,
-     {48, 10},
+     {.hpPeriod = 48, .lpPeriod = 10},
      Constant(150, 42),
      std::vector<float>(150, u)},
     {"LaguerreOscillatorOnZerosWritesNothing",
@@ -180,7 +184,7 @@ TEST(ShortOscillatorSeries, ScaleByTheElementsThatExist) {
   // The Laguerre differences of a constant series with gamma 1 are the series itself.
   for (const int32_t count : {1, 2, 50, 99, 100, 101, 250}) {
     const std::vector<float> output =
-        LibraryOutput(Export::kLaguerreOscillator, {10, 10, 1.0f}, Constant(count, -3.0f), u);
+        LibraryOutput(Export::kLaguerreOscillator, {.gamma = 1.0f}, Constant(count, -3.0f), u);
     EXPECT_TRUE(SameBits(output, Constant(count, -1.0f))) << "count " << count;
   }
   for (const Export which : {Export::kCyberneticOscillator, Export::kLaguerreOscillator}) {

@@ -22,21 +22,22 @@ TEST_P(DifferentialTest, MatchesTheLiteralModelOnRandomSeries) {
     const Parameters p = cases.Params();
     ASSERT_TRUE(SameBits(LibraryOutput(GetParam(), p, input, kUntouched),
                          ModelOutput(GetParam(), p, input, kUntouched)))
-        << "trial " << trial << ", count " << input.size() << ", periods " << p.period << "/"
-        << p.secondPeriod << ", gamma " << p.gamma << ", beta " << p.beta;
+        << "trial " << trial << ", count " << input.size() << ", " << Describe(GetParam(), p);
   }
 }
 
 TEST_P(DifferentialTest, MatchesTheLiteralModelOnTheBundledSeries) {
   const Parameters kParameterSets[] = {
-      {10, 10, 0.8f, 0.5f}, {48, 10, 0.5f, 0.1f}, {2, 200, 0.2f, 2.0f}};
+      {},
+      {.period = 48, .hpPeriod = 48, .lpPeriod = 10, .gamma = 0.5f, .minPeriod = 48, .beta = 0.1f},
+      {.period = 2, .hpPeriod = 2, .lpPeriod = 200, .gamma = 0.2f, .minPeriod = 2, .beta = 2.0f}};
   for (int column = 1; column <= 4; ++column) {
     const std::vector<float> input = SampleColumn(column);
     ASSERT_EQ(input.size(), 1860u);
     for (const Parameters& p : kParameterSets) {
       ASSERT_TRUE(SameBits(LibraryOutput(GetParam(), p, input, kUntouched),
                            ModelOutput(GetParam(), p, input, kUntouched)))
-          << "column " << column << ", period " << p.period;
+          << "column " << column << ", " << Describe(GetParam(), p);
     }
   }
 }

@@ -1,110 +1,116 @@
-// Every export with one set of parameters, callable through the library or through the literal
-// model, so that tests can run all eight the same way.
+// Every export, callable through the library or through the literal model with one set of
+// parameters, so that tests can run all of them the same way. Made from the export list.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "export_list.h"
 #include "exports_binding.h"
 #include "literal_model.h"
 
 namespace testing_support {
 
+// One member per parameter name of the export list; each export takes the ones it names.
 struct Parameters {
-  int32_t period = 10;        // period, hpPeriod and minPeriod
-  int32_t secondPeriod = 10;  // lpPeriod
+  int32_t period = 10;
+  int32_t hpPeriod = 10;
+  int32_t lpPeriod = 10;
   float gamma = 0.8f;
+  int32_t minPeriod = 10;
   float beta = 0.5f;
 };
 
 enum class Export {
-  kBandPass,
-  kCyberneticOscillator,
-  kHighPass,
-  kLaguerreFilter,
-  kLaguerreOscillator,
-  kOneEuroFilter,
-  kSuperSmoother,
-  kUltimateSmoother,
+#define SERIESFILTERS_ENUMERATOR(ordinal, Name, ...) k##Name,
+  SERIESFILTERS_EXPORTS(SERIESFILTERS_ENUMERATOR)
+#undef SERIESFILTERS_ENUMERATOR
 };
 
-inline const Export kAllExports[] = {Export::kBandPass,           Export::kCyberneticOscillator,
-                                     Export::kHighPass,           Export::kLaguerreFilter,
-                                     Export::kLaguerreOscillator, Export::kOneEuroFilter,
-                                     Export::kSuperSmoother,      Export::kUltimateSmoother};
+inline constexpr Export kAllExports[] = {
+#define SERIESFILTERS_ENUMERATOR(ordinal, Name, ...) Export::k##Name,
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_ENUMERATOR)
+#undef SERIESFILTERS_ENUMERATOR
+};
 
-inline std::string NameOf(Export which) {
-  switch (which) {
-    case Export::kBandPass:
-      return "BandPass";
-    case Export::kCyberneticOscillator:
-      return "CyberneticOscillator";
-    case Export::kHighPass:
-      return "HighPass";
-    case Export::kLaguerreFilter:
-      return "LaguerreFilter";
-    case Export::kLaguerreOscillator:
-      return "LaguerreOscillator";
-    case Export::kOneEuroFilter:
-      return "OneEuroFilter";
-    case Export::kSuperSmoother:
-      return "SuperSmoother";
-    case Export::kUltimateSmoother:
-      return "UltimateSmoother";
-  }
-  return "?";
+// The export's name, and the names of its parameters in the order of its argument list.
+struct ExportNames {
+  const char* name;
+  std::vector<std::string> parameters;
+};
+
+inline const ExportNames& NamesOf(Export which) {
+#define SERIESFILTERS_PARAMETER_NAME(Type, name) #name
+#define SERIESFILTERS_NAMES(ordinal, Name, ...) \
+  {#Name, {SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_NAME, __VA_ARGS__)}},
+  static const ExportNames kNames[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_NAMES)};
+#undef SERIESFILTERS_NAMES
+#undef SERIESFILTERS_PARAMETER_NAME
+  return kNames[static_cast<int>(which)];
 }
 
+inline std::string NameOf(Export which) { return NamesOf(which).name; }
+
 inline void PrintTo(Export which, std::ostream* out) { *out << NameOf(which); }
+
+#define SERIESFILTERS_ARGUMENT(Type, name) p.name
 
 // Calls one export of the library under test.
 inline void CallLibrary(Export which, const Parameters& p, const float* input, int32_t count,
                         float* output) {
   const Exports& e = TestedExports();
   switch (which) {
-    case Export::kBandPass:
-      return e.bandPass(input, p.period, p.secondPeriod, count, output);
-    case Export::kCyberneticOscillator:
-      return e.cyberneticOscillator(input, p.period, p.secondPeriod, count, output);
-    case Export::kHighPass:
-      return e.highPass(input, p.period, count, output);
-    case Export::kLaguerreFilter:
-      return e.laguerreFilter(input, p.gamma, p.period, count, output);
-    case Export::kLaguerreOscillator:
-      return e.laguerreOscillator(input, p.gamma, p.period, count, output);
-    case Export::kOneEuroFilter:
-      return e.oneEuroFilter(input, p.period, p.beta, count, output);
-    case Export::kSuperSmoother:
-      return e.superSmoother(input, p.period, count, output);
-    case Export::kUltimateSmoother:
-      return e.ultimateSmoother(input, p.period, count, output);
+#define SERIESFILTERS_CALL_LIBRARY(ordinal, Name, ...)                                             \
+  case Export::k##Name:                                                                            \
+    return e.Name(input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), count, \
+                  output);
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_CALL_LIBRARY)
+#undef SERIESFILTERS_CALL_LIBRARY
   }
 }
 
 // Calls the literal model of one export.
 inline void CallModel(Export which, const Parameters& p, const float* input, int32_t count,
                       float* output) {
-  namespace m = literal_model;
   switch (which) {
-    case Export::kBandPass:
-      return m::BandPass(input, p.period, p.secondPeriod, count, output);
-    case Export::kCyberneticOscillator:
-      return m::CyberneticOscillator(input, p.period, p.secondPeriod, count, output);
-    case Export::kHighPass:
-      return m::HighPass(input, p.period, count, output);
-    case Export::kLaguerreFilter:
-      return m::LaguerreFilter(input, p.gamma, p.period, count, output);
-    case Export::kLaguerreOscillator:
-      return m::LaguerreOscillator(input, p.gamma, p.period, count, output);
-    case Export::kOneEuroFilter:
-      return m::OneEuroFilter(input, p.period, p.beta, count, output);
-    case Export::kSuperSmoother:
-      return m::SuperSmoother(input, p.period, count, output);
-    case Export::kUltimateSmoother:
-      return m::UltimateSmoother(input, p.period, count, output);
+#define SERIESFILTERS_CALL_MODEL(ordinal, Name, ...) \
+  case Export::k##Name:                              \
+    return literal_model::Name(                      \
+        input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), count, output);
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_CALL_MODEL)
+#undef SERIESFILTERS_CALL_MODEL
   }
+}
+
+#undef SERIESFILTERS_ARGUMENT
+
+// The export's own parameters with their values, in the order of its argument list.
+inline std::vector<std::pair<std::string, double>> ParametersOf(Export which, const Parameters& p) {
+  switch (which) {
+#define SERIESFILTERS_NAMED_VALUE(Type, name) {#name, static_cast<double>(p.name)}
+#define SERIESFILTERS_VALUES(ordinal, Name, ...) \
+  case Export::k##Name:                          \
+    return {SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_NAMED_VALUE, __VA_ARGS__)};
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_VALUES)
+#undef SERIESFILTERS_VALUES
+#undef SERIESFILTERS_NAMED_VALUE
+  }
+  return {};
+}
+
+// A call's text for failure messages, e.g. "BandPass(hpPeriod=48, lpPeriod=10)".
+inline std::string Describe(Export which, const Parameters& p) {
+  std::string text = NameOf(which) + "(";
+  for (const auto& [name, value] : ParametersOf(which, p)) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", value);
+    text += (text.back() == '(' ? "" : ", ") + name + "=" + number;
+  }
+  return text + ")";
 }
 
 // The library's output for a series, on an output array that starts as `initial`.

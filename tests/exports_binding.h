@@ -1,20 +1,16 @@
-// The eight exports as a table of function pointers. Each test executable binds them one way:
-// through the linker, or at run time by name, as a host binds them.
+// The exports as a table of function pointers, one member per entry of the export list. Each test
+// executable binds them one way: through the linker, or at run time by name, as a host binds them.
 #pragma once
 
+#include "export_list.h"
 #include "seriesfilters.h"
 
 namespace testing_support {
 
 struct Exports {
-  BandPassFn bandPass;
-  CyberneticOscillatorFn cyberneticOscillator;
-  HighPassFn highPass;
-  LaguerreFilterFn laguerreFilter;
-  LaguerreOscillatorFn laguerreOscillator;
-  OneEuroFilterFn oneEuroFilter;
-  SuperSmootherFn superSmoother;
-  UltimateSmootherFn ultimateSmoother;
+#define SERIESFILTERS_POINTER_MEMBER(ordinal, Name, ...) Name##Fn Name;
+  SERIESFILTERS_EXPORTS(SERIESFILTERS_POINTER_MEMBER)
+#undef SERIESFILTERS_POINTER_MEMBER
 };
 
 // The exports under test in this executable.

@@ -49,7 +49,15 @@ class GuardPageTest : public ::testing::TestWithParam<Export> {};
 
 TEST_P(GuardPageTest, NeverTouchesOutsideTheArrays) {
   const Parameters kParameterSets[] = {
-      {10, 10, 0.8f, 0.5f}, {1, 2, 0.0f, 0.0f}, {0, 0, 1.0f, 2.0f}, {-3, 48, 1.5f, -1.0f}};
+      {},
+      {.period = 1, .hpPeriod = 1, .lpPeriod = 2, .gamma = 0.0f, .minPeriod = 1, .beta = 0.0f},
+      {.period = 0, .hpPeriod = 0, .lpPeriod = 0, .gamma = 1.0f, .minPeriod = 0, .beta = 2.0f},
+      {.period = -3,
+       .hpPeriod = -3,
+       .lpPeriod = 48,
+       .gamma = 1.5f,
+       .minPeriod = -3,
+       .beta = -1.0f}};
   const std::vector<float> series = SineOnRamp(260);
   for (const auto flush : {GuardedSeries::Flush::kAfter, GuardedSeries::Flush::kBefore}) {
     for (int32_t count = 0; count <= 260; ++count) {

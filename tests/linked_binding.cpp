@@ -4,9 +4,9 @@
 namespace testing_support {
 
 const Exports& TestedExports() {
-  static const Exports exports{&BandPass,       &CyberneticOscillator, &HighPass,
-                               &LaguerreFilter, &LaguerreOscillator,   &OneEuroFilter,
-                               &SuperSmoother,  &UltimateSmoother};
+#define SERIESFILTERS_ADDRESS(ordinal, Name, ...) &::Name,
+  static const Exports exports{SERIESFILTERS_EXPORTS(SERIESFILTERS_ADDRESS)};
+#undef SERIESFILTERS_ADDRESS
   return exports;
 }
 

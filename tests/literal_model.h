@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
+#include "export_list.h"
+
 namespace literal_model {
 
-void SuperSmoother(const float* input, int32_t period, int32_t count, float* output);
-void HighPass(const float* input, int32_t period, int32_t count, float* output);
-void UltimateSmoother(const float* input, int32_t period, int32_t count, float* output);
-void BandPass(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
-void CyberneticOscillator(const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count,
-                          float* output);
-void LaguerreFilter(const float* input, float gamma, int32_t period, int32_t count, float* output);
-void LaguerreOscillator(const float* input, float gamma, int32_t period, int32_t count,
-                        float* output);
-void OneEuroFilter(const float* input, int32_t minPeriod, float beta, int32_t count, float* output);
+// One function per export, with the export's argument list.
+#define SERIESFILTERS_MODEL_PARAMETER(Type, name) Type name
+#define SERIESFILTERS_DECLARE_MODEL(ordinal, Name, ...)                               \
+  void Name(const float* input,                                                       \
+            SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_MODEL_PARAMETER, __VA_ARGS__), \
+            int32_t count, float* output);
+SERIESFILTERS_EXPORTS(SERIESFILTERS_DECLARE_MODEL)
+#undef SERIESFILTERS_DECLARE_MODEL
+#undef SERIESFILTERS_MODEL_PARAMETER
 
 // The scale of the oscillators: RMS of the first min(count, 100) elements, 0.0 for a zero sum.
 double LeadingRms(const float* series, int32_t count);

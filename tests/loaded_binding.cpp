@@ -26,16 +26,9 @@ Exports LoadExports() {
     std::fprintf(stderr, "cannot load %s: %s\n", SERIESFILTERS_LIBRARY_FILE, dlerror());
     std::exit(EXIT_FAILURE);
   }
-  return {
-      Bind<BandPassFn>(library, "BandPass"),
-      Bind<CyberneticOscillatorFn>(library, "CyberneticOscillator"),
-      Bind<HighPassFn>(library, "HighPass"),
-      Bind<LaguerreFilterFn>(library, "LaguerreFilter"),
-      Bind<LaguerreOscillatorFn>(library, "LaguerreOscillator"),
-      Bind<OneEuroFilterFn>(library, "OneEuroFilter"),
-      Bind<SuperSmootherFn>(library, "SuperSmoother"),
-      Bind<UltimateSmootherFn>(library, "UltimateSmoother"),
-  };
+#define SERIESFILTERS_BIND(ordinal, Name, ...) Bind<Name##Fn>(library, #Name),
+  return {SERIESFILTERS_EXPORTS(SERIESFILTERS_BIND)};
+#undef SERIESFILTERS_BIND
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ class RandomCases {
   Parameters Params() {
     Parameters p;
     p.period = PeriodLike();
-    p.secondPeriod = PeriodLike();
+    p.hpPeriod = PeriodLike();
+    p.lpPeriod = PeriodLike();
     p.gamma = Factor();
+    p.minPeriod = PeriodLike();
     p.beta = Factor();
     return p;
   }

@@ -5,13 +5,15 @@
 // The exports are the library's own C functions, linked in with the filters; the model's and the
 // library's calls go through the same dispatch as the other tests.
 //
-// Input layout: byte 0 selects the filter (low 3 bits, in alphabetical order), asks for an in-place
-// call (bit 3) and for a negative count (bit 4); then period, second period, gamma and beta, four
-// bytes each; the rest is the series, four bytes a float.
+// Input layout: byte 0 selects the filter (its low 3 bits, modulo the number of exports, index the
+// export list), asks for an in-place call (bit 3) and for a negative count (bit 4); then four
+// values of four bytes each: a period (period, hpPeriod and minPeriod), a second period
+// (lpPeriod), gamma and beta; the rest is the series, four bytes a float.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "bits.h"
@@ -36,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace testing_support;
   const auto control = Take<uint8_t>(data, size);
   Parameters parameters;
-  parameters.period = Take<int32_t>(data, size);
-  parameters.secondPeriod = Take<int32_t>(data, size);
+  parameters.period = parameters.hpPeriod = parameters.minPeriod = Take<int32_t>(data, size);
+  parameters.lpPeriod = Take<int32_t>(data, size);
   parameters.gamma = Take<float>(data, size);
   parameters.beta = Take<float>(data, size);
-  const Export which = kAllExports[control & 7];
+  const Export which = kAllExports[(control & 7) % std::size(kAllExports)];
   const bool inPlace = (control & 8) != 0;
 
   // Arrays of exactly `count` floats, so that AddressSanitizer sees any access beyond them.

@@ -32,13 +32,8 @@ struct Tally {
 Tally tally;
 HMODULE library = nullptr;
 
-// The export table: names in alphabetical order carry ordinals 1 to 8.
-const char* const kNamesByOrdinal[] = {"BandPass",       "CyberneticOscillator", "HighPass",
-                                       "LaguerreFilter", "LaguerreOscillator",   "OneEuroFilter",
-                                       "SuperSmoother",  "UltimateSmoother"};
-
-FARPROC BindByNameAndOrdinal(int ordinal) {
-  const char* name = kNamesByOrdinal[ordinal - 1];
+// Binds the export `name` by name, and checks that its ordinal gives the same address.
+FARPROC BindByNameAndOrdinal(const char* name, int ordinal) {
   const FARPROC byName = GetProcAddress(library, name);
   const FARPROC byOrdinal = GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
   tally.Check(byName != nullptr, std::string("export ") + name + " found by name");
@@ -65,16 +60,9 @@ const Exports& TestedExports() {
       std::printf("cannot load seriesfilters.dll (error %lu)\n", GetLastError());
       std::exit(EXIT_FAILURE);
     }
-    return Exports{
-        As<BandPassFn>(BindByNameAndOrdinal(1)),
-        As<CyberneticOscillatorFn>(BindByNameAndOrdinal(2)),
-        As<HighPassFn>(BindByNameAndOrdinal(3)),
-        As<LaguerreFilterFn>(BindByNameAndOrdinal(4)),
-        As<LaguerreOscillatorFn>(BindByNameAndOrdinal(5)),
-        As<OneEuroFilterFn>(BindByNameAndOrdinal(6)),
-        As<SuperSmootherFn>(BindByNameAndOrdinal(7)),
-        As<UltimateSmootherFn>(BindByNameAndOrdinal(8)),
-    };
+#define SERIESFILTERS_BIND(ordinal, Name, ...) As<Name##Fn>(BindByNameAndOrdinal(#Name, ordinal)),
+    return Exports{SERIESFILTERS_EXPORTS(SERIESFILTERS_BIND)};
+#undef SERIESFILTERS_BIND
   }();
   return exports;
 }
@@ -97,8 +85,8 @@ int main() {
       const std::vector<float> output =
           LibraryOutput(example.which, example.parameters, example.input, kUntouched);
       const auto [index, got] = FirstDifference(example, output);
-      tally.Check(index < 0, std::string(example.name) + where + ": element " +
-                                 std::to_string(index) + " is " + Describe(got));
+      tally.Check(index < 0, example.name + where + ": element " + std::to_string(index) + " is " +
+                                 Describe(got));
     }
   }
   _controlfp(startingControl, _MCW_PC);
@@ -111,7 +99,7 @@ int main() {
       const Parameters p = cases.Params();
       const bool same = SameBitPatterns(LibraryOutput(which, p, input, kUntouched),
                                         ModelOutput(which, p, input, kUntouched));
-      tally.Check(same, NameOf(which) + " differs from the literal model in trial " +
+      tally.Check(same, Describe(which, p) + " differs from the literal model in trial " +
                             std::to_string(trial));
     }
   }
