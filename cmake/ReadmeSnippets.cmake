@@ -1,0 +1,55 @@
+# Every C snippet of the README, compiled and run as a test, so that what a newcomer copies works.
+# Snippets that include <windows.h> are built by the Windows cross build and run under Wine;
+# the others by the native build, those that include <dlfcn.h> loading the library at run time.
+include_guard(GLOBAL)
+
+# ARGN: further environment settings for the tests (name=value).
+function(seriesfilters_readme_snippet_tests)
+  set(readme ${PROJECT_SOURCE_DIR}/README.md)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
+  file(READ ${readme} text)
+  set(number 0)
+  while(TRUE)
+    # Found by position, not as a CMake list: C code is full of semicolons.
+    string(FIND "${text}" "```c\n" start)
+    if(start EQUAL -1)
+      break()
+    endif()
+    math(EXPR start "${start} + 5")
+    string(SUBSTRING "${text}" ${start} -1 text)
+    string(FIND "${text}" "```" length)
+    string(SUBSTRING "${text}" 0 ${length} source)
+    string(SUBSTRING "${text}" ${length} -1 text)
+    math(EXPR number "${number} + 1")
+    string(FIND "${source}" "<windows.h>" windows_only)
+    string(FIND "${source}" "<dlfcn.h>" loads_library)
+    if(WIN32 AND windows_only EQUAL -1 AND NOT loads_library EQUAL -1)
+      continue()  # a POSIX host
+    elseif(NOT WIN32 AND NOT windows_only EQUAL -1)
+      continue()
+    endif()
+    set(name readme_snippet_${number})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/readme/${name}.c CONTENT "${source}" @ONLY)
+    add_executable(${name} ${PROJECT_BINARY_DIR}/readme/${name}.c)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include)
+    if(loads_library EQUAL -1 AND windows_only EQUAL -1)
+      target_link_libraries(${name} PRIVATE seriesfilters)
+    else()
+      target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+      add_dependencies(${name} seriesfilters)
+      # dlsym and GetProcAddress results become function pointers, which POSIX and Windows
+      # guarantee and ISO C does not.
+      target_compile_options(${name} PRIVATE -Wno-pedantic)
+    endif()
+    if(WIN32)
+      target_link_options(${name} PRIVATE -static)
+    endif()
+    add_test(NAME readme.CSnippet${number} COMMAND ${name}
+             WORKING_DIRECTORY $<TARGET_FILE_DIR:seriesfilters>)
+    set_tests_properties(readme.CSnippet${number} PROPERTIES
+      ENVIRONMENT "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:seriesfilters>;${ARGN}")
+  endwhile()
+  if(number EQUAL 0)
+    message(FATAL_ERROR "no C snippets found in ${readme}")
+  endif()
+endfunction()
