@@ -26,7 +26,10 @@ readelf -d "$libdir/libseriesfilters.so.1.0.0" | grep -q 'SONAME.*\[libseriesfil
 mv "$prefix" "$work/moved"
 libdir=${libdir/#$prefix/$work/moved}
 export PKG_CONFIG_PATH=$libdir/pkgconfig
+# The README's command, which records the library's directory in the program, so that it runs
+# without LD_LIBRARY_PATH.
 # shellcheck disable=SC2046
-"$cc" -o "$work/consumer-pc" "$source/tests/consumer/consumer.c" $(pkg-config --cflags --libs seriesfilters)
-LD_LIBRARY_PATH=$libdir "$work/consumer-pc"
+"$cc" -o "$work/consumer-pc" "$source/tests/consumer/consumer.c" \
+  $(pkg-config --cflags --libs seriesfilters) -Wl,-rpath,"$(pkg-config --variable=libdir seriesfilters)"
+env -u LD_LIBRARY_PATH "$work/consumer-pc"
 echo "install: find_package and pkg-config consumers ran"
