@@ -1,5 +1,6 @@
-// The library's boundary: one C function per entry of the export list, each forwarding to its
-// filter. The definitions must match the declarations in seriesfilters.h, or this fails to compile.
+// The library's boundary: one C function per entry of the export list, each running its filter's
+// pipeline over the caller's series. The definitions must match the declarations in
+// seriesfilters.h, or this fails to compile.
 #include <type_traits>
 
 #include "export_list.h"
@@ -15,8 +16,9 @@ extern "C" {
   void SERIESFILTERS_CALL Name(const float* input,                                               \
                                SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), \
                                int32_t count, float* output) {                                   \
-    seriesfilters::Name(input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__),    \
-                        count, output);                                                          \
+    seriesfilters::Run(seriesfilters::Name##Pipeline(                                            \
+                           SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__)),       \
+                       input, count, output);                                                    \
   }                                                                                              \
   static_assert(std::is_same_v<Name##Fn, decltype(&Name)>, "the header's " #Name "Fn differs");
 SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_EXPORT)

@@ -40,31 +40,53 @@ float StageElement(Stage& stage, int32_t i, float x) {
   return i < Stage::kWarmUp ? stage.WarmUp(x) : stage.Step(x);
 }
 
+// Element i of `second` run on the output of `first`, for input element x.
+struct ChainedElement {
+  float value;
+  ElementSource source;  // which of `second`'s functions produced it
+  bool written;          // false: the output element keeps the caller's value
+};
+
+template <FilterStage First, FilterStage Second>
+ChainedElement NextChainedElement(First& first, Second& second, int32_t i, float x) {
+  const float y = StageElement(second, i, StageElement(first, i, x));
+  return {y, i < Second::kWarmUp ? ElementSource::kWarmUp : ElementSource::kStep,
+          Second::kWritesElementZero || i > 0};
+}
+
+// The bits an element is stored with: warm-up results as they are (copies keep their bits),
+// computed elements through StoredValue.
+constexpr float StoredElement(float y, ElementSource source) {
+  return source == ElementSource::kStep ? StoredValue(y) : y;
+}
+
 // Runs `second` on the output of `first` for elements begin to end-1, element by element, and
-// hands each element that is to be written to store(i, y, source), `source` saying whether
-// `second` produced it in WarmUp or Step. The stages carry on from where an earlier range
-// stopped. Running them interleaved gives the same bits as running `first` over the whole series
-// and then `second`, while the processor overlaps their recursions.
+// hands each element that is to be written to store(i, y, source). The stages carry on from where
+// an earlier range stopped. Running them interleaved gives the same bits as running `first` over
+// the whole series and then `second`, while the processor overlaps their recursions.
 template <FilterStage First, FilterStage Second, class Store>
-void RunChainedOver(First& first, Second& second, const float* input, int32_t begin, int32_t end,
-                    Store&& store) {
+[[gnu::always_inline]] inline void RunChainedOver(First& first, Second& second, const float* input,
+                                                  int32_t begin, int32_t end, Store&& store) {
   constexpr int32_t kWarmUp = std::max(First::kWarmUp, Second::kWarmUp);
+  // Local copies, whose members the compiler can keep in registers across the loop: the caller's
+  // stages might otherwise share memory with the output, as far as it can tell.
+  First firstHere = first;
+  Second secondHere = second;
   int32_t i = begin;
   for (; i < end && i < kWarmUp; ++i) {
-    const float y = StageElement(second, i, StageElement(first, i, input[i]));
-    if (Second::kWritesElementZero || i > 0) {
-      store(i, y, i < Second::kWarmUp ? ElementSource::kWarmUp : ElementSource::kStep);
-    }
+    const ChainedElement element = NextChainedElement(firstHere, secondHere, i, input[i]);
+    if (element.written) store(i, element.value, element.source);
   }
-  for (; i < end; ++i) store(i, second.Step(first.Step(input[i])), ElementSource::kStep);
+  for (; i < end; ++i) store(i, secondHere.Step(firstHere.Step(input[i])), ElementSource::kStep);
+  first = firstHere;
+  second = secondHere;
 }
 
 template <FilterStage First, FilterStage Second>
 void RunChained(First first, Second second, const float* input, int32_t count, float* output) {
-  RunChainedOver(first, second, input, 0, count,
-                 [output](int32_t i, float y, ElementSource source) {
-                   output[i] = source == ElementSource::kStep ? StoredValue(y) : y;
-                 });
+  RunChainedOver(
+      first, second, input, 0, count,
+      [output](int32_t i, float y, ElementSource source) { output[i] = StoredElement(y, source); });
 }
 
 // An oscillator: the chained stages' output divided by the RMS of its first kRmsWindow elements,
@@ -102,9 +124,38 @@ struct PassThrough {
   float Step(float x) const { return x; }
 };
 
+// A filter as its stages: `first` feeds `second`, whose output is the filter's, divided by the RMS
+// of its first kRmsWindow elements when kNormalisedByRms. Each export is one pipeline run over the
+// caller's series; the streams run the same pipeline one element at a time.
+template <FilterStage First, FilterStage Second, bool kNormalisedByRms = false>
+struct Pipeline {
+  static constexpr bool kNormalised = kNormalisedByRms;
+  First first;
+  Second second;
+};
+
 template <FilterStage Stage>
-void RunStage(Stage stage, const float* input, int32_t count, float* output) {
-  RunChained(PassThrough{}, stage, input, count, output);
+constexpr Pipeline<PassThrough, Stage> Single(Stage stage) {
+  return {PassThrough{}, stage};
+}
+
+template <FilterStage First, FilterStage Second>
+constexpr Pipeline<First, Second> Chain(First first, Second second) {
+  return {first, second};
+}
+
+template <FilterStage First, FilterStage Second>
+constexpr Pipeline<First, Second, true> NormalisedByRms(Pipeline<First, Second> chain) {
+  return {chain.first, chain.second};
+}
+
+template <class P>
+void Run(P pipeline, const float* input, int32_t count, float* output) {
+  if constexpr (P::kNormalised) {
+    RunNormalisedByRms(pipeline.first, pipeline.second, input, count, output);
+  } else {
+    RunChained(pipeline.first, pipeline.second, input, count, output);
+  }
 }
 
 }  // namespace seriesfilters

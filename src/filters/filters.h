@@ -1,20 +1,9 @@
-// The filters behind the exported functions, one C++ definition each, declared from the export
-// list with the exports' argument lists.
+// Every export's filter as a pipeline of stages (core/stage_runner.h): <Export>Pipeline, taking the
+// export's parameters in the order of its argument list, for each entry of the export list. The
+// exports run it over a whole series; the streams one element at a time.
 #pragma once
 
-#include <cstdint>
-
-#include "export_list.h"
-
-namespace seriesfilters {
-
-#define SERIESFILTERS_DECLARE_PARAMETER(Type, name) Type name
-#define SERIESFILTERS_DECLARE_FILTER(ordinal, Name, ...)                                \
-  void Name(const float* input,                                                         \
-            SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE_PARAMETER, __VA_ARGS__), \
-            int32_t count, float* output);
-SERIESFILTERS_EXPORTS(SERIESFILTERS_DECLARE_FILTER)
-#undef SERIESFILTERS_DECLARE_FILTER
-#undef SERIESFILTERS_DECLARE_PARAMETER
-
-}  // namespace seriesfilters
+#include "filters/band_pass.h"
+#include "filters/laguerre.h"
+#include "filters/one_euro.h"
+#include "filters/two_pole.h"

@@ -1,9 +1,12 @@
-// Laguerre stages, run on the output of UltimateSmoother. Their state stays in double.
+// The Laguerre family: LaguerreFilter and LaguerreOscillator, Laguerre stages run on the output of
+// UltimateSmoother. Their state stays in double.
 #pragma once
 
 #include <cstdint>
 
 #include "core/numeric.h"
+#include "core/stage_runner.h"
+#include "filters/two_pole.h"
 
 namespace seriesfilters {
 
@@ -84,5 +87,14 @@ class LaguerreDifference {
   double previous_ = 0.0;  // p, the previous element
   double stage_ = 0.0;     // L
 };
+
+// UltimateSmoother and the cascade interleaved: no intermediate series is stored.
+inline auto LaguerreFilterPipeline(float gamma, int32_t period) {
+  return Chain(UltimateSmootherStage(period), LaguerreCascade(gamma));
+}
+
+inline auto LaguerreOscillatorPipeline(float gamma, int32_t period) {
+  return NormalisedByRms(Chain(UltimateSmootherStage(period), LaguerreDifference(gamma)));
+}
 
 }  // namespace seriesfilters

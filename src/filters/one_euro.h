@@ -1,9 +1,10 @@
-// The adaptive exponential average of OneEuroFilter as a stage.
+// OneEuroFilter: an adaptive exponential average, as a stage.
 #pragma once
 
 #include <cstdint>
 
 #include "core/numeric.h"
+#include "core/stage_runner.h"
 
 namespace seriesfilters {
 
@@ -44,5 +45,9 @@ class OneEuroStage {
   double smoothedDelta_ = 0.0;
   double smoothed_ = 0.0;
 };
+
+inline auto OneEuroFilterPipeline(int32_t minPeriod, float beta) {
+  return Single(OneEuroStage(minPeriod, beta));
+}
 
 }  // namespace seriesfilters

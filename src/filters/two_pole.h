@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/numeric.h"
+#include "core/stage_runner.h"
 #include "core/two_pole_coefficients.h"
 
 namespace seriesfilters {
@@ -149,5 +150,11 @@ class UltimateSmootherStage {
   InputHistory<double> inputs_;
   TwoPoleFeedback feedback_;
 };
+
+inline auto SuperSmootherPipeline(int32_t period) { return Single(SuperSmootherStage(period)); }
+inline auto HighPassPipeline(int32_t period) { return Single(HighPassStage(period)); }
+inline auto UltimateSmootherPipeline(int32_t period) {
+  return Single(UltimateSmootherStage(period));
+}
 
 }  // namespace seriesfilters
