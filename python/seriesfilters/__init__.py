@@ -9,7 +9,9 @@ root mean square of its first 100 intermediate values) is zero.
 
 A 2-D array is many series, one per row; the rows are filtered on a pool of ``workers`` threads
 (the library keeps no state, and the interpreter lock is released during each call), with results
-identical to filtering one row at a time.
+identical to filtering one row at a time. Each thread must take the interpreter lock back after
+every row, so more workers pay off for long rows (many thousands of elements) and slow down short
+ones.
 
 The shared library is found, in this order, at the path in the environment variable
 ``SERIESFILTERS_LIBRARY``, next to this package, or on the system's library search path.
@@ -139,8 +141,8 @@ def _factor(value, name: str) -> float:
 
 
 def _as_rows(series) -> tuple[np.ndarray, object]:
-    """The series as a contiguous float32 array of one or two dimensions, and its pandas index
-    and name (None when it is not a pandas Series)."""
+    """The series as a real-valued array of one or two dimensions, not yet converted to float32,
+    and its pandas index and name (None when it is not a pandas Series)."""
     pandas_meta = None
     if type(series).__module__.startswith("pandas") and hasattr(series, "index"):
         if getattr(series, "ndim", 1) != 1:
@@ -162,7 +164,7 @@ def _as_rows(series) -> tuple[np.ndarray, object]:
         raise ValueError(f"series must have one or two dimensions, not {array.ndim}")
     if array.shape[-1] > _INT32_MAX:
         raise ValueError("a series may hold at most 2**31 - 1 elements")
-    return np.ascontiguousarray(array, dtype=np.float32), pandas_meta
+    return array, pandas_meta
 
 
 def _workers(value) -> int:
@@ -173,29 +175,38 @@ def _workers(value) -> int:
     return int(value)
 
 
+def _filter_rows(function, parameters: tuple, rows, output: np.ndarray) -> None:
+    """Filters each row of rows (one series, or a 2-D block of them) into the same row of
+    output, a contiguous float32 array of the same shape."""
+    rows = np.ascontiguousarray(rows, dtype=np.float32)
+    output.fill(np.nan)  # NaN where nothing is written
+    count = rows.shape[-1]
+    if count == 0:
+        return
+    source, target = rows.ctypes.data, output.ctypes.data
+    stride = count * 4
+    for row in range(rows.size // count):
+        function(source + row * stride, *parameters, count, target + row * stride)
+
+
 def _run(name: str, series, parameters: tuple, workers) -> np.ndarray:
     function = _export(name)
-    rows, pandas_meta = _as_rows(series)
+    array, pandas_meta = _as_rows(series)
     workers = _workers(workers)
-    output = np.full(rows.shape, np.nan, dtype=np.float32)  # NaN where nothing is written
-    count = rows.shape[-1]
-    source, target = rows.ctypes.data, output.ctypes.data
-    stride = rows.strides[0] if rows.ndim == 2 else 0
-    row_count = rows.shape[0] if rows.ndim == 2 else 1
-
-    def filter_rows(first, last):
-        for row in range(first, last):
-            function(source + row * stride, *parameters, count, target + row * stride)
-
-    if count > 0:
-        if workers == 1 or row_count == 1:
-            filter_rows(0, row_count)
-        else:
-            # One contiguous block of rows per worker: few tasks, and little time in Python.
-            workers = min(workers, row_count)
-            bounds = [row_count * k // workers for k in range(workers + 1)]
-            with ThreadPoolExecutor(max_workers=workers) as pool:
-                list(pool.map(filter_rows, bounds[:-1], bounds[1:]))
+    output = np.empty(array.shape, dtype=np.float32)
+    row_count = array.shape[0] if array.ndim == 2 else 1
+    workers = min(workers, row_count)
+    if workers <= 1:
+        _filter_rows(function, parameters, array, output)
+    else:
+        # One contiguous block of rows per worker, which converts its rows to float32 and fills
+        # its part of the output with NaN itself: numpy releases the interpreter lock for both,
+        # so they run in parallel instead of before the workers start.
+        bounds = [row_count * k // workers for k in range(workers + 1)]
+        blocks = [(array[first:last], output[first:last])
+                  for first, last in zip(bounds[:-1], bounds[1:])]
+        with ThreadPoolExecutor(max_workers=workers) as pool:
+            list(pool.map(lambda block: _filter_rows(function, parameters, *block), blocks))
 
     if pandas_meta is not None:
         import pandas as pd

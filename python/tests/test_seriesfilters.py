@@ -1,9 +1,12 @@
 """The binding against the real library: documented examples, unwritten elements, argument
 errors, pandas, and many series at once."""
 
-import math
+import csv
+import inspect
+import re
 import subprocess
 import sys
+from fractions import Fraction
 from pathlib import Path
 
 import numpy as np
@@ -12,60 +15,67 @@ import pytest
 
 import seriesfilters as sf
 
-
-def ramp(n):
-    return [100.0 + i for i in range(n)]
-
-
 ZIGZAG = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110]
-SINE = [100 + 5 * math.sin(2 * math.pi * i / 40) + 0.05 * i for i in range(100)]
-NAN = float("nan")
-
-# (function, arguments, input, expected prefix; NaN marks an element the library leaves unwritten)
-WORKED_EXAMPLES = [
-    (sf.super_smoother, (10,), ramp(12),
-     [100, 101, 101.537865, 102.00264, 102.572838, 103.295189, 104.150406, 105.096916]),
-    (sf.super_smoother, (10,), ZIGZAG, [100, 101, 101.664429, 102.149216, 102.690536, 103.371216]),
-    (sf.high_pass, (10,), ZIGZAG,
-     [0, 0, 0, 0, 2.56945729, 0.406388074, 2.62567639, -0.338011354, -1.47140229, 1.00435925,
-      1.12602758, -1.03606081]),
-    (sf.ultimate_smoother, (10,), ZIGZAG,
-     [100, 101, 103, 102, 102.430542, 103.593613, 105.374329, 107.33802, 107.471413]),
-    (sf.band_pass, (10, 10), ZIGZAG,
-     [0, 0, 0, 0, 0.325210005, 0.75329113, 1.12243593, 1.27968001, 0.791408777]),
-    (sf.cybernetic_oscillator, (48, 10), SINE,
-     [0, 0, 0, 0, -0.00229954463, -0.0121143246, -0.0348901786, -0.0748378709]),
-    (sf.laguerre_filter, (0.8, 10), [100.0] * 12,
-     [NAN, 11.25, 16.75, 22.5499992, 28.4699993, 34.3599968, 40.1023979]),
-    (sf.laguerre_filter, (0.0, 10), ramp(12), [NAN, 31.3125, 69.125, 94.8125, 95.75, 102.9375]),
-    (sf.laguerre_filter, (1.0, 10), ramp(12), [NAN, 6.3125, 6.375]),
-    (sf.laguerre_oscillator, (0.8, 10), SINE, [5.81031609, 4.69660425, 3.80451679, 3.08863568]),
-    (sf.one_euro_filter, (10, 0.5), [100.0] * 12,
-     [NAN, 27.8431263, 47.9338531, 62.4306984, 72.8911667]),
-    (sf.one_euro_filter, (10, 0.5), ramp(12),
-     [NAN, 27.9491348, 48.3505325, 63.3590469, 74.4949112]),
-]
+EXAMPLES_FILE = Path(__file__).resolve().parents[2] / "tests" / "data" / "worked_examples.csv"
 
 
 def bits(array):
     return np.asarray(array, dtype=np.float32).view(np.uint32)
 
 
-@pytest.mark.parametrize("function, arguments, series, expected", WORKED_EXAMPLES,
-                         ids=lambda x: getattr(x, "__name__", None))
+def snake_case(name):
+    """SuperSmoother -> super_smoother, hpPeriod -> hp_period."""
+    return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+
+
+def nearest_float32(text):
+    """The float nearest to the decimal text, ties to even, as strtof gives it (going through
+    a double first could round twice)."""
+    exact = Fraction(text)
+    near = np.float32(float(exact))
+    candidates = [np.nextafter(near, np.float32(-np.inf)), near,
+                  np.nextafter(near, np.float32(np.inf))]
+    return min(candidates, key=lambda f: (abs(Fraction(float(f)) - exact), int(bits(f)) & 1))
+
+
+def worked_examples():
+    """Each row of the examples file as the binding's function, its keyword arguments, the input
+    and the expected elements: (index, float32 value, or None where the export writes nothing),
+    with the example's name as the test's id."""
+    with open(EXAMPLES_FILE, newline="") as file:
+        rows = list(csv.DictReader(file))
+    examples = []
+    for row in rows:
+        function = getattr(sf, snake_case(row["export"]))
+        annotations = inspect.signature(function).parameters
+        arguments = {}
+        for parameter in row["parameters"].split():
+            name, value = parameter.split("=")
+            name = snake_case(name)
+            # Periods are whole numbers; factors are floats, passed as the float the file means.
+            is_period = annotations[name].annotation == "int"
+            arguments[name] = int(value) if is_period else float(nearest_float32(value))
+        series = np.array([nearest_float32(value) for value in row["input"].split()],
+                          dtype=np.float32)
+        expected, index = [], 0
+        for token in row["expected"].split():
+            if token.startswith("@"):
+                index = int(token[1:])
+                continue
+            expected.append((index, None if token == "-" else nearest_float32(token)))
+            index += 1
+        examples.append(pytest.param(function, arguments, series, expected, id=row["name"]))
+    return examples
+
+
+@pytest.mark.parametrize("function, arguments, series, expected", worked_examples())
 def test_worked_examples_to_the_bit(function, arguments, series, expected):
-    result = function(series, *arguments)
-    assert result.dtype == np.float32 and result.shape == (len(series),)
-    head = result[: len(expected)]
-    # The expected values are floats written to nine digits: as float32 they are exact.
-    expected = np.asarray(expected, dtype=np.float32)
-    unwritten = np.isnan(expected)
-    assert np.isnan(head[unwritten]).all()
-    assert (bits(head[~unwritten]) == bits(expected[~unwritten])).all()
-
-
-def test_cybernetic_oscillator_last_element():
-    assert bits(sf.cybernetic_oscillator(SINE, 48, 10)[99]) == bits(np.float32(-1.10989547))
+    result = function(series, **arguments)
+    assert result.dtype == np.float32 and result.shape == series.shape
+    wrong = [(index, float(result[index]), value) for index, value in expected
+             if not (np.isnan(result[index]) if value is None
+                     else bits(result[index]) == bits(value))]
+    assert not wrong, f"(index, got, expected; None: left unwritten, so NaN): {wrong}"
 
 
 def test_unwritten_elements_are_nan():
@@ -73,6 +83,7 @@ def test_unwritten_elements_are_nan():
     assert np.isnan(sf.laguerre_oscillator(np.zeros(150), 0.8, 10)).all()
     assert np.isnan(sf.one_euro_filter([5.0], 10, 0.5)).all()
     assert sf.super_smoother([], 10).shape == (0,)
+    assert sf.super_smoother(np.zeros((3, 0)), 10, workers=2).shape == (3, 0)
 
 
 @pytest.mark.parametrize("dtype", [np.float16, np.float32, np.float64, np.int32, np.int64])
@@ -122,7 +133,8 @@ def test_bad_arguments_raise_before_any_call(call, error):
 ])
 def test_rows_on_many_workers_equal_rows_one_at_a_time(function, arguments):
     rng = np.random.default_rng(7)
-    rows = 1000 + np.cumsum(rng.normal(size=(37, 500)), axis=1)
+    # float64 and in column order: each worker converts strided rows of its own
+    rows = (1000 + np.cumsum(rng.normal(size=(500, 37)), axis=0)).T
     rows[5] = 3.0  # a constant row: an oscillator leaves it all NaN
     together = function(rows, *arguments, workers=8)
     one_by_one = np.stack([function(row, *arguments) for row in rows])
