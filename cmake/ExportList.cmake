@@ -26,22 +26,45 @@ function(seriesfilters_read_export_list names_var)
   set(${names_var} ${names} PARENT_SCOPE)
 endfunction()
 
-# Writes the GNU linker's version script (the dynamic symbol table: the exports and nothing else)
-# and the Windows module-definition file (undecorated names at their ordinals) for <library_file>,
-# the DLL's file name, into <directory>.
-function(seriesfilters_write_export_tables directory library_file)
-  seriesfilters_read_export_list(names)
-  set(map "/* Generated from src/export_list.h: the exports and nothing else. */\n{\n  global:\n")
-  set(def "; Generated from src/export_list.h: the exports, undecorated, at their frozen ordinals.\n")
-  string(APPEND def "LIBRARY ${library_file}\nEXPORTS\n")
+# The companion library's functions: for every export, its initialiser (and other functions made
+# from the export list, by suffix), and the functions that serve all of them.
+set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit)
+set(SERIESFILTERS_COMPANION_FUNCTIONS
+  SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamUpdate
+  SeriesFilterStreamUpdateMany)
+
+# Sets <names_var> to the companion library's function names, sorted.
+function(seriesfilters_companion_names names_var)
+  seriesfilters_read_export_list(exports)
+  set(names ${SERIESFILTERS_COMPANION_FUNCTIONS})
+  foreach(name IN LISTS exports)
+    foreach(suffix IN LISTS SERIESFILTERS_COMPANION_SUFFIXES)
+      list(APPEND names ${name}${suffix})
+    endforeach()
+  endforeach()
+  list(SORT names)
+  set(${names_var} ${names} PARENT_SCOPE)
+endfunction()
+
+# Writes <directory>/<library>.map, the GNU linker's version script (the dynamic symbol table: the
+# named functions and nothing else), and <directory>/<library>.def, the Windows module-definition
+# file for <library>.dll (undecorated names; with ORDINALS, each at its position in the list from 1).
+function(seriesfilters_write_export_tables directory library)
+  cmake_parse_arguments(PARSE_ARGV 2 table "ORDINALS" "" "NAMES")
+  set(map "/* Generated from src/export_list.h. */\n{\n  global:\n")
+  set(def "; Generated from src/export_list.h.\nLIBRARY ${library}.dll\nEXPORTS\n")
   set(ordinal 1)
-  foreach(name IN LISTS names)
+  foreach(name IN LISTS table_NAMES)
     string(APPEND map "    ${name};\n")
-    string(APPEND def "  ${name} @${ordinal}\n")
+    if(table_ORDINALS)
+      string(APPEND def "  ${name} @${ordinal}\n")
+    else()
+      string(APPEND def "  ${name}\n")
+    endif()
     math(EXPR ordinal "${ordinal} + 1")
   endforeach()
   string(APPEND map "  local:\n    *;\n};\n")
-  file(GENERATE OUTPUT ${directory}/seriesfilters.map CONTENT "${map}")
-  file(GENERATE OUTPUT ${directory}/seriesfilters.def CONTENT "${def}")
+  file(GENERATE OUTPUT ${directory}/${library}.map CONTENT "${map}")
+  file(GENERATE OUTPUT ${directory}/${library}.def CONTENT "${def}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SERIESFILTERS_EXPORT_LIST_FILE})
 endfunction()

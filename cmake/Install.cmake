@@ -1,14 +1,16 @@
-# Installation: the header, the library, a CMake package (find_package(seriesfilters) gives
-# seriesfilters::seriesfilters) and a pkg-config file.
+# Installation: the headers, the library and its companion, a CMake package
+# (find_package(seriesfilters) gives seriesfilters::seriesfilters and seriesfilters::seriesfilters_ext)
+# and a pkg-config file for each library.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS seriesfilters EXPORT seriesfiltersTargets
+install(TARGETS seriesfilters seriesfilters_ext EXPORT seriesfiltersTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES include/seriesfilters.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/seriesfilters.h include/seriesfilters_stream.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/seriesfilters)
 install(EXPORT seriesfiltersTargets NAMESPACE seriesfilters:: DESTINATION ${package_dir})
@@ -28,6 +30,12 @@ else()
   string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
   set(pc_prefix "\${pcfiledir}/${pc_up}")
 endif()
-configure_file(cmake/seriesfilters.pc.in ${PROJECT_BINARY_DIR}/seriesfilters.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/seriesfilters.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc_library seriesfilters seriesfilters_ext)
+  if(pc_library STREQUAL "seriesfilters")
+    set(pc_description "${PROJECT_DESCRIPTION}")
+  else()
+    set(pc_description "${PROJECT_DESCRIPTION}: streams, the companion library")
+  endif()
+  configure_file(cmake/seriesfilters.pc.in ${PROJECT_BINARY_DIR}/${pc_library}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc_library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -1,9 +1,15 @@
-# Fails unless the shared library's dynamic symbol table defines exactly the exports of the export
-# list.
-# Usage: cmake -DNM=<nm> -DLIBRARY=<file> -P check_exports.cmake
+# Fails unless the shared library's dynamic symbol table defines exactly the functions it should:
+# the exports of the export list (KIND=exports) or the companion library's (KIND=companion).
+# Usage: cmake -DNM=<nm> -DLIBRARY=<file> -DKIND=exports|companion -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ExportList.cmake)
-seriesfilters_read_export_list(expected)
+if(KIND STREQUAL "exports")
+  seriesfilters_read_export_list(expected)
+elseif(KIND STREQUAL "companion")
+  seriesfilters_companion_names(expected)
+else()
+  message(FATAL_ERROR "KIND must be exports or companion")
+endif()
 list(SORT expected)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
@@ -26,4 +32,4 @@ if(NOT defined STREQUAL expected)
   message(FATAL_ERROR "exports differ\n  expected: ${expected}\n  defined:  ${defined}")
 endif()
 list(LENGTH defined count)
-message(STATUS "exactly the ${count} exports: ${defined}")
+message(STATUS "exactly the ${count} functions: ${defined}")

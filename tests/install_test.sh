@@ -11,6 +11,8 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(dirname "$(find "$prefix" -name 'libseriesfilters.so' | head -n 1)")
 test -f "$prefix/include/seriesfilters.h"
+test -f "$prefix/include/seriesfilters_stream.h"
+test -f "$libdir/libseriesfilters_ext.so.1.0.0"
 test -L "$libdir/libseriesfilters.so"
 test -L "$libdir/libseriesfilters.so.1"
 test -f "$libdir/libseriesfilters.so.1.0.0"
@@ -30,6 +32,7 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 # without LD_LIBRARY_PATH.
 # shellcheck disable=SC2046
 "$cc" -o "$work/consumer-pc" "$source/tests/consumer/consumer.c" \
-  $(pkg-config --cflags --libs seriesfilters) -Wl,-rpath,"$(pkg-config --variable=libdir seriesfilters)"
+  $(pkg-config --cflags --libs seriesfilters seriesfilters_ext) \
+  -Wl,-rpath,"$(pkg-config --variable=libdir seriesfilters)"
 env -u LD_LIBRARY_PATH "$work/consumer-pc"
 echo "install: find_package and pkg-config consumers ran"

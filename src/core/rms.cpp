@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include "core/numeric.h"
-
 namespace seriesfilters {
 
 double RmsOfLeadingWindow(const float* series, int32_t count) {
   const int32_t window = std::clamp(count, 0, kRmsWindow);
   double sum = 0.0;
-  for (int32_t k = 0; k < window; ++k) {
-    const float square = series[k] * series[k];
-    sum = sum + Widen(square);
-  }
-  if (sum == 0.0) return 0.0;
-  return SquareRoot(sum / static_cast<double>(window));
+  for (int32_t k = 0; k < window; ++k) sum = AddSquare(sum, series[k]);
+  return RmsOfSumOfSquares(sum, window);
 }
 
 std::optional<float> NormaliseByRms(const float* series, int32_t count, float* output) {

@@ -1,0 +1,109 @@
+/*
+ * seriesfilters streams: the filters one bar at a time, with the bits of the whole-series calls.
+ * In the companion library seriesfilters_ext (libseriesfilters_ext.so, seriesfilters_ext.dll).
+ *
+ * A host that receives a new bar commits it to a stream and gets the filter's value for it in
+ * constant time, instead of calling the export again on the whole history. The contract: after
+ * bars x[0..k] have been committed, the value for bar k is exactly y[k] of the export called on
+ * x[0..k] (k + 1 elements), bit for bit, NaN included. Where that call leaves y[k] unwritten
+ * (bar 0 of LaguerreFilter and OneEuroFilter; an oscillator bar whose scale is zero), the stream
+ * says so and leaves *y alone.
+ *
+ * The oscillators' first 100 bars: the export scales a series of k + 1 < 100 elements by the RMS
+ * of all of them, so bar k < 100 of a stream is scaled by the RMS of bars 0 to k, exactly as the
+ * export on k + 1 elements scales its last element. From bar 99 on the scale is fixed by bars 0 to
+ * 99, as in every longer call. A whole-series call on a longer history therefore gives other
+ * values for bars 0 to 98 than the stream gave when each was the latest: it scales them by the
+ * RMS of the first 100 bars, which did not exist yet when they arrived. No stream can know it in
+ * advance; a host that redraws the history should call the export for bars 0 to 98.
+ *
+ * The state, SeriesFilterStream, is a plain block of SERIESFILTERS_STREAM_BYTES (256) bytes,
+ * aligned like uint32_t (4 bytes), owned by the caller: on the stack, in an array, in a struct.
+ * It holds no pointers, so copying its bytes copies the filter (save and restore, or try what-if
+ * bars on a copy). Saved bytes are for the same build of the library (its version and platform)
+ * to restore; another version reports them as a bad state. An initialiser fills the block;
+ * nothing allocates, and there is nothing to release.
+ *
+ * Each function returns a status: SERIESFILTERS_STREAM_WRITTEN (the bar has a value, stored in
+ * *y), SERIESFILTERS_STREAM_UNWRITTEN (the export leaves that element unwritten; *y untouched) or
+ * SERIESFILTERS_STREAM_BAD_STATE (a null state, or one that no initialiser made, or made by
+ * another version of the library: nothing is done). Nothing else is checked: parameters are taken
+ * as the exports take them (NaN results for a period of 0, never a crash).
+ *
+ * Threads: a stream is a plain value; distinct streams may be used at the same time.
+ */
+#ifndef SERIESFILTERS_STREAM_H
+#define SERIESFILTERS_STREAM_H
+
+#include <stdint.h>
+
+#include "seriesfilters.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SERIESFILTERS_STREAM_BYTES 256
+
+typedef struct SeriesFilterStream {
+  uint32_t words[SERIESFILTERS_STREAM_BYTES / 4];
+} SeriesFilterStream;
+
+#define SERIESFILTERS_STREAM_WRITTEN 1
+#define SERIESFILTERS_STREAM_UNWRITTEN 0
+#define SERIESFILTERS_STREAM_BAD_STATE (-1)
+
+/*
+ * Initialisers: one per export, with the export's parameters in the export's order. Each makes
+ * *stream a filter that has seen no bar. Returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null
+ * stream.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassStreamInit(SeriesFilterStream* stream,
+                                                                int32_t hpPeriod, int32_t lpPeriod);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+CyberneticOscillatorStreamInit(SeriesFilterStream* stream, int32_t hpPeriod, int32_t lpPeriod);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassStreamInit(SeriesFilterStream* stream,
+                                                                int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterStreamInit(SeriesFilterStream* stream,
+                                                                      float gamma, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+LaguerreOscillatorStreamInit(SeriesFilterStream* stream, float gamma, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterStreamInit(SeriesFilterStream* stream,
+                                                                     int32_t minPeriod, float beta);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherStreamInit(SeriesFilterStream* stream,
+                                                                     int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherStreamInit(SeriesFilterStream* stream,
+                                                                        int32_t period);
+
+/*
+ * Commits bar x and stores its value in *y (when y is not null and the bar has one). Returns the
+ * status.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdate(SeriesFilterStream* stream,
+                                                                      float x, float* y);
+
+/*
+ * The value bar x would have if it were committed now, without committing it: for the bar that
+ * is still forming. The stream is not changed. Returns the status.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterStreamPeek(const SeriesFilterStream* stream, float x, float* y);
+
+/*
+ * Commits input[0..count-1] in order and stores each bar's value in output[i], leaving the
+ * elements without one untouched: the same as SeriesFilterStreamUpdate on each bar in turn, so a
+ * history may be fed in chunks of any size. output may be input. A count of zero or less does
+ * nothing. Returns the number of elements written, or SERIESFILTERS_STREAM_BAD_STATE.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(
+    SeriesFilterStream* stream, const float* input, int32_t count, float* output);
+
+/* The number of bars committed so far, or SERIESFILTERS_STREAM_BAD_STATE. */
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL
+SeriesFilterStreamBars(const SeriesFilterStream* stream);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SERIESFILTERS_STREAM_H */
