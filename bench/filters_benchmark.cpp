@@ -1,6 +1,7 @@
 // Nanoseconds per element of every export, beside the bare loop-carried arithmetic ("chain") that
 // bounds it: each element needs the rounded result of the one before, so the latency of that
-// chain is the speed limit. After the runs, a table gives each export's ratio to its chain.
+// chain is the speed limit. After the runs, a table gives each export's ratio to its chain, and
+// each stream's (one bar per call) to its export.
 //
 //   seriesfilters_benchmark --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 //       --benchmark_min_time=0.05
@@ -21,6 +22,7 @@
 
 #include "export_list.h"
 #include "seriesfilters.h"
+#include "seriesfilters_stream.h"
 
 namespace {
 
@@ -142,11 +144,20 @@ std::vector<Entry> Entries() {
   {#Name, BoundOf(#Name), [](const float* in, int32_t n, float* out) {                   \
      Name(in, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__), n, out); \
    }},
+// A stream fed one bar per call, against its export's whole-series call.
+#define SERIESFILTERS_STREAM_ENTRY(ordinal, Name, ...)                                            \
+  {#Name "Stream", #Name, [](const float* in, int32_t n, float* out) {                            \
+     SeriesFilterStream stream;                                                                   \
+     Name##StreamInit(&stream, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__)); \
+     for (int32_t i = 0; i < n; ++i) SeriesFilterStreamUpdate(&stream, in[i], &out[i]);           \
+   }},
   return {{"TwoPoleChain", "", TwoPoleChain},
           {"OneEuroChain", "", OneEuroChain},
           {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},
           {"LaguerreChain", "", LaguerreChain},
-          SERIESFILTERS_EXPORTS(SERIESFILTERS_ENTRY)};
+          SERIESFILTERS_EXPORTS(SERIESFILTERS_ENTRY)
+              SERIESFILTERS_EXPORTS(SERIESFILTERS_STREAM_ENTRY)};
+#undef SERIESFILTERS_STREAM_ENTRY
 #undef SERIESFILTERS_ENTRY
 #undef SERIESFILTERS_TYPICAL
 }

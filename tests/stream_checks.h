@@ -144,10 +144,18 @@ inline std::vector<std::string> CheckStream(Export which, const Parameters& p,
   const std::vector<float> firstHalf(input.begin(), input.begin() + count / 2);
   const std::vector<float> secondHalf(input.begin() + count / 2, input.end());
   StreamedOneByOne(original, firstHalf);
-  SeriesFilterStream copy;
-  std::memcpy(&copy, &original, sizeof copy);
+  // Copies at every address a block may have (4-byte steps), which puts the filter's object
+  // at another alignment than in the original.
+  alignas(16) unsigned char buffer[sizeof(SeriesFilterStream) + 12];
+  std::vector<std::vector<float>> fromCopies;
+  for (const std::size_t offset : {0, 4, 8, 12}) {
+    std::memcpy(buffer + offset, &original, sizeof original);
+    auto* copy = reinterpret_cast<SeriesFilterStream*>(buffer + offset);
+    fromCopies.push_back(StreamedOneByOne(*copy, secondHalf));
+  }
   const std::vector<float> fromOriginal = StreamedOneByOne(original, secondHalf);
-  check("a copied state", StreamedOneByOne(copy, secondHalf), fromOriginal);
+  for (const std::vector<float>& fromCopy : fromCopies)
+    check("a copied state", fromCopy, fromOriginal);
   check("the second half", fromOriginal,
         std::vector<float>(expected.begin() + count / 2, expected.end()));
   return failures;
