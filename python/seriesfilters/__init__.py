@@ -15,6 +15,11 @@ ones.
 
 The shared library is found, in this order, at the path in the environment variable
 ``SERIESFILTERS_LIBRARY``, next to this package, or on the system's library search path.
+
+``seriesfilters.stream`` runs the same filters one bar at a time, from the companion library
+``seriesfilters_ext``, loaded when the first stream is made: from the path in
+``SERIESFILTERS_EXT_LIBRARY``, next to the main library, next to this package, or on the system's
+library search path.
 """
 
 from __future__ import annotations
@@ -37,6 +42,7 @@ __all__ = [
     "laguerre_oscillator",
     "library_path",
     "one_euro_filter",
+    "stream",
     "super_smoother",
     "ultimate_smoother",
 ]
@@ -47,12 +53,12 @@ _INT32_MAX = 2**31 - 1
 
 # ---- Finding and binding the library ----
 
-def _library_names() -> list[str]:
+def _library_names(stem: str = "seriesfilters") -> list[str]:
     if sys.platform == "win32":
-        return ["seriesfilters.dll"]
+        return [f"{stem}.dll"]
     if sys.platform == "darwin":
-        return ["libseriesfilters.1.dylib", "libseriesfilters.dylib"]
-    return ["libseriesfilters.so.1", "libseriesfilters.so"]
+        return [f"lib{stem}.1.dylib", f"lib{stem}.dylib"]
+    return [f"lib{stem}.so.1", f"lib{stem}.so"]
 
 
 def _load_library() -> tuple[ctypes.CDLL, str]:
@@ -121,6 +127,80 @@ def library_path() -> str:
     """The path or name of the shared library in use (loading it if need be)."""
     _export("SuperSmoother")
     return _library_path
+
+
+def _loaded_file(library: ctypes.CDLL) -> str | None:
+    """The file the loader actually opened for library, or None where it cannot be told."""
+    try:
+        if sys.platform == "win32":
+            buffer = ctypes.create_unicode_buffer(32768)
+            size = ctypes.windll.kernel32.GetModuleFileNameW(
+                ctypes.c_void_p(library._handle), buffer, len(buffer))
+            return buffer.value if size else None
+
+        class DlInfo(ctypes.Structure):
+            _fields_ = [("dli_fname", ctypes.c_char_p), ("dli_fbase", ctypes.c_void_p),
+                        ("dli_sname", ctypes.c_char_p), ("dli_saddr", ctypes.c_void_p)]
+
+        dladdr = ctypes.CDLL(None).dladdr
+        dladdr.argtypes = [ctypes.c_void_p, ctypes.POINTER(DlInfo)]
+        info = DlInfo()
+        address = ctypes.cast(library.SuperSmoother, ctypes.c_void_p)
+        if dladdr(address, ctypes.byref(info)) and info.dli_fname:
+            return os.fsdecode(info.dli_fname)
+    except (AttributeError, OSError):
+        pass
+    return None
+
+
+def _load_companion() -> tuple[ctypes.CDLL, str]:
+    """Loads the companion library seriesfilters_ext (the streams) from $SERIESFILTERS_EXT_LIBRARY,
+    else next to the main library actually loaded, else next to this package, else from the
+    system's library path; returns it with its path or name."""
+    from_environment = os.environ.get("SERIESFILTERS_EXT_LIBRARY")
+    if from_environment:
+        try:
+            return ctypes.CDLL(from_environment), from_environment
+        except OSError as error:
+            raise OSError(
+                f"seriesfilters: cannot load the companion library seriesfilters_ext named by "
+                f"SERIESFILTERS_EXT_LIBRARY ({from_environment}): {error}"
+            ) from error
+
+    directories = []
+    try:
+        _export("SuperSmoother")
+        main_file = _loaded_file(_library)
+        if main_file is None and os.path.isabs(_library_path):
+            main_file = _library_path
+        if main_file is not None:
+            directories.append(Path(main_file).parent)
+    except OSError:
+        pass  # no main library: the other places remain
+    here = Path(__file__).resolve().parent
+    if here not in directories:
+        directories.append(here)
+
+    tried = []
+    for directory in directories:
+        for name in _library_names("seriesfilters_ext"):
+            candidate = directory / name
+            tried.append(str(candidate))
+            if candidate.exists():
+                return ctypes.CDLL(str(candidate)), str(candidate)
+
+    found = ctypes.util.find_library("seriesfilters_ext")
+    for name in ([found] if found else []) + _library_names("seriesfilters_ext"):
+        tried.append(f"{name} (system library path)")
+        try:
+            return ctypes.CDLL(name), name
+        except OSError:
+            pass
+    raise OSError(
+        "seriesfilters: cannot find the companion library seriesfilters_ext, which the streams "
+        "need; build it (target seriesfilters_ext) and set SERIESFILTERS_EXT_LIBRARY to its path, "
+        "or put it next to the main library. Looked at: " + "; ".join(tried)
+    )
 
 
 # ---- Arguments ----
@@ -266,3 +346,7 @@ def one_euro_filter(series, min_period: int, beta: float, *, workers: int | None
     is NaN."""
     parameters = (_period(min_period, "min_period"), _factor(beta, "beta"))
     return _run("OneEuroFilter", series, parameters, workers)
+
+
+# The streams; their library is loaded when the first stream is made.
+from . import stream  # noqa: E402

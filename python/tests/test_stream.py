@@ -1,0 +1,450 @@
+"""The streams against the whole-series functions: the value for bar k is element k of the
+function called on bars 0 to k, bit for bit, however the bars arrive (one at a time, in chunks,
+peeked first, through a copy or a pickle). Also their arguments, their state, and how the
+companion library is found."""
+
+import copy
+import ctypes
+import ctypes.util
+import doctest
+import math
+import os
+import pickle
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import seriesfilters as sf
+from seriesfilters import stream
+
+try:
+    from hypothesis import HealthCheck, given, settings
+    from hypothesis import strategies as st
+except ImportError:  # Debian's python3-hypothesis
+    given = None
+
+PACKAGE = Path(__file__).resolve().parents[1] / "seriesfilters"
+DATA_FILE = Path(__file__).resolve().parents[2] / "data" / "eu_stock_markets.csv"
+NAN, INF = math.nan, math.inf
+
+# Each stream with its whole-series function.
+FILTERS = {
+    "SuperSmoother": (stream.SuperSmoother, sf.super_smoother),
+    "HighPass": (stream.HighPass, sf.high_pass),
+    "UltimateSmoother": (stream.UltimateSmoother, sf.ultimate_smoother),
+    "BandPass": (stream.BandPass, sf.band_pass),
+    "CyberneticOscillator": (stream.CyberneticOscillator, sf.cybernetic_oscillator),
+    "LaguerreFilter": (stream.LaguerreFilter, sf.laguerre_filter),
+    "LaguerreOscillator": (stream.LaguerreOscillator, sf.laguerre_oscillator),
+    "OneEuroFilter": (stream.OneEuroFilter, sf.one_euro_filter),
+}
+OSCILLATORS = {"CyberneticOscillator", "LaguerreOscillator"}
+
+TYPICAL = {
+    "SuperSmoother": (20,), "HighPass": (48,), "UltimateSmoother": (20,), "BandPass": (48, 10),
+    "CyberneticOscillator": (48, 10), "LaguerreFilter": (0.8, 20),
+    "LaguerreOscillator": (0.8, 20), "OneEuroFilter": (10, 0.5),
+}
+# The odd parameters that the filters document: periods 0, 1, 2 and negative; gamma 0, 1, NaN;
+# beta 0, negative, NaN.
+ODD = [(name, (period,)) for name in ("SuperSmoother", "HighPass", "UltimateSmoother")
+       for period in (0, 1, 2, -10)]
+ODD += [(name, periods) for name in ("BandPass", "CyberneticOscillator")
+        for periods in ((0, 10), (48, 0), (2, 1), (-10, 10))]
+ODD += [(name, parameters) for name in ("LaguerreFilter", "LaguerreOscillator")
+        for parameters in ((0.0, 20), (1.0, 20), (NAN, 20), (0.5, 0), (0.5, 1), (0.5, -10))]
+ODD += [("OneEuroFilter", parameters)
+        for parameters in ((10, 0.0), (10, -0.5), (10, NAN), (0, 0.5), (2, 0.5), (-10, 0.5))]
+
+
+def float32_from_bits(*patterns):
+    return np.array(patterns, dtype=np.uint32).view(np.float32)
+
+
+def make_series():
+    """The test series by name, as float32."""
+    rng = np.random.default_rng(20240611)
+
+    def walk(n):
+        return np.cumsum(rng.normal(size=n)).astype(np.float32)
+
+    dax = pd.read_csv(DATA_FILE)["DAX"].to_numpy(np.float32)
+
+    # Finite for the oscillators' first 100 bars (zeros and subnormals among them), then huge
+    # values, infinities and NaNs of every kind: quiet with payloads, negative, signalling.
+    wild = walk(300) * 10
+    wild[rng.choice(120, size=4, replace=False)] = float32_from_bits(0x00000001, 0x807FFFFF,
+                                                                      0x80000000, 0)
+    specials = float32_from_bits(0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00000, 0x7FC12345,
+                                 0x7FA00001, 0xFF812345, 0x7F7FFFFF, 0xFF7FFFFF)
+    wild[rng.choice(np.arange(120, 300), size=20, replace=False)] = rng.choice(specials, size=20)
+
+    tiny = (walk(200) * np.float32(1e-41)).astype(np.float32)  # all subnormal
+    # NaNs in the bars that the filters copy (and HighPass and BandPass never read).
+    nan_start = walk(130) + 100
+    nan_start[:2] = float32_from_bits(0xFFC0BEEF, 0x7F800BAD)
+    # A scale that is zero over bars 0 to 99: the oscillators write nothing, ever.
+    flat_start = np.concatenate([np.zeros(110, np.float32), walk(40) + 5])
+    return {"dax": dax, "wild": wild, "tiny": tiny, "nan_start": nan_start,
+            "flat_start": flat_start}
+
+
+SERIES = make_series()
+CASES = [pytest.param(name, TYPICAL[name], series, id=f"{name}{TYPICAL[name]}-{series}")
+         for name in FILTERS for series in SERIES]
+CASES += [pytest.param(name, parameters, series, id=f"{name}{parameters}-{series}")
+          for name, parameters in ODD for series in ("dax", "wild")]
+
+
+def contract(name, parameters, series):
+    """The value of each bar by the contract: element k of the whole-series function on bars 0 to
+    k. One call gives every bar but the oscillators' first 99, which take a call each."""
+    function = FILTERS[name][1]
+    values = function(series, *parameters)
+    if name in OSCILLATORS:
+        for k in range(min(len(series), 99)):
+            values[k] = function(series[: k + 1], *parameters)[k]
+    return values
+
+
+_contracts = {}
+
+
+def expected(name, parameters, series_name, through_python=False):
+    """contract() of a named series, once per case. through_python: of the bars as update()
+    hands them over, via a Python float (a signalling NaN arrives quiet)."""
+    key = (name, repr(parameters), series_name, through_python)
+    if key not in _contracts:
+        series = SERIES[series_name]
+        if through_python:
+            with np.errstate(invalid="ignore"):  # signalling NaNs made quiet
+                series = series.astype(np.float64).astype(np.float32)
+        _contracts[key] = contract(name, parameters, series)
+    return _contracts[key]
+
+
+def assert_bits(got, want, what="bars"):
+    got, want = np.asarray(got, dtype=np.float32), np.asarray(want, dtype=np.float32)
+    assert got.shape == want.shape, f"{what}: {got.shape} values, expected {want.shape}"
+    wrong = np.flatnonzero(got.view(np.uint32) != want.view(np.uint32))
+    if wrong.size:
+        k = wrong[0]
+        pytest.fail(f"{what}: {wrong.size} of {got.size} differ; first bar {k}: got "
+                    f"{got[k]!r} (0x{got.view(np.uint32)[k]:08X}), expected {want[k]!r} "
+                    f"(0x{want.view(np.uint32)[k]:08X})")
+
+
+def make(name, parameters):
+    return FILTERS[name][0](*parameters)
+
+
+# ---- The contract, every bar, every way the bars arrive ----
+
+@pytest.mark.parametrize("name, parameters, series", CASES)
+def test_update_one_bar_at_a_time(name, parameters, series):
+    filter_ = make(name, parameters)
+    values = [filter_.update(float(x)) for x in SERIES[series]]
+    assert all(type(value) is float for value in values)
+    assert filter_.bars == len(values)
+    assert_bits(values, expected(name, parameters, series, through_python=True))
+
+
+@pytest.mark.parametrize("name, parameters, series", CASES)
+def test_update_many_in_chunks(name, parameters, series):
+    bars = SERIES[series]
+    for size in (1, 2, 3, 7, 13, 100, len(bars)):
+        filter_ = make(name, parameters)
+        chunks = [filter_.update_many(bars[start:start + size])
+                  for start in range(0, len(bars), size)]
+        assert all(type(chunk) is np.ndarray and chunk.dtype == np.float32 for chunk in chunks)
+        assert filter_.bars == len(bars)
+        assert_bits(np.concatenate(chunks), expected(name, parameters, series),
+                    f"chunks of {size}")
+
+
+@pytest.mark.parametrize("name, parameters, series", CASES)
+def test_peek_then_update(name, parameters, series):
+    filter_ = make(name, parameters)
+    values = []
+    for k, x in enumerate(SERIES[series].tolist()):
+        what_if = x * 2 + 1
+        assert_bits(filter_.peek(what_if), filter_.copy().update(what_if), f"peek at bar {k}")
+        peeked = filter_.peek(x)
+        assert filter_.bars == k
+        values.append(filter_.update(x))
+        assert_bits(peeked, values[-1], f"peek at bar {k}")
+    assert_bits(values, expected(name, parameters, series, through_python=True))
+
+
+@pytest.mark.parametrize("how", ["copy", "pickle"])
+@pytest.mark.parametrize("name, parameters, series", CASES)
+def test_copy_or_pickle_in_the_middle_and_both_go_on(name, parameters, series, how):
+    bars = SERIES[series]
+    for split in (50, len(bars) // 2):
+        original = make(name, parameters)
+        head = original.update_many(bars[:split])
+        twin = original.copy() if how == "copy" else pickle.loads(pickle.dumps(original))
+        assert repr(twin) == repr(original) and twin.bars == split
+        # The twin goes on with other bars first: the original must not feel them.
+        other = bars[split:][::-1].copy()
+        twin_tail = twin.update_many(other)
+        assert_bits(np.concatenate([head, original.update_many(bars[split:])]),
+                    expected(name, parameters, series), f"original after a {how} at {split}")
+        assert_bits(np.concatenate([head, twin_tail]),
+                    contract(name, parameters, np.concatenate([bars[:split], other])),
+                    f"{how} at {split}")
+
+
+def _property_test():
+    """Any mix of update, update_many, peek, copy and pickle, on any float32 bit patterns and any
+    parameters, follows the contract."""
+    specials = [0x7FC00000, 0xFFC00000, 0x7FA00001, 0x7F800000, 0xFF800000, 0x00000001,
+                0x80000000, 0x007FFFFF]
+    bar = st.one_of(st.floats(width=32).map(lambda x: int(np.float32(x).view(np.uint32))),
+                    st.integers(0, 2**32 - 1), st.sampled_from(specials))
+    period = st.one_of(st.sampled_from([-10, -1, 0, 1, 2, 3, 10, 20, 48]),
+                       st.integers(-2**31, 2**31 - 1))
+    factor = st.one_of(st.sampled_from([0.0, 0.5, 0.8, 1.0, -0.5, NAN]), st.floats(width=32))
+    kinds = {"SuperSmoother": (period,), "HighPass": (period,), "UltimateSmoother": (period,),
+             "BandPass": (period, period), "CyberneticOscillator": (period, period),
+             "LaguerreFilter": (factor, period), "LaguerreOscillator": (factor, period),
+             "OneEuroFilter": (period, factor)}
+    steps = st.sampled_from(["update", "peek", "update_many", "copy", "pickle"])
+
+    @settings(max_examples=200, deadline=None, database=None,
+              suppress_health_check=[HealthCheck.too_slow])
+    @given(data=st.data())
+    def test_any_mix_of_calls_follows_the_contract(data):
+        name = data.draw(st.sampled_from(sorted(FILTERS)), label="filter")
+        parameters = tuple(data.draw(kind, label="parameter") for kind in kinds[name])
+        bars = float32_from_bits(*data.draw(st.lists(bar, max_size=160), label="bits"))
+        received = bars.copy()  # what the library is given: update() goes via a Python float
+        filter_, values, k = make(name, parameters), [], 0
+        while k < len(bars):
+            step = data.draw(steps, label="step")
+            if step == "update_many":
+                size = data.draw(st.integers(0, 40), label="size")
+                values.append(filter_.update_many(bars[k:k + size]))  # float32: bits as they are
+                k += len(bars[k:k + size])
+            elif step in ("update", "peek"):
+                x = float(bars[k])
+                received[k] = x
+                peeked = filter_.peek(x) if step == "peek" else None
+                values.append(np.float32([filter_.update(x)]))
+                if peeked is not None:
+                    assert_bits(peeked, values[-1][0], f"peek at bar {k}")
+                k += 1
+            else:
+                previous = filter_
+                filter_ = filter_.copy() if step == "copy" else pickle.loads(pickle.dumps(filter_))
+                previous.update(1.0)  # must not reach the copy
+        assert filter_.bars == len(bars)
+        assert_bits(np.concatenate([np.float32([])] + values),
+                    contract(name, parameters, received))
+
+    return test_any_mix_of_calls_follows_the_contract
+
+
+if given is not None:
+    test_any_mix_of_calls_follows_the_contract = _property_test()
+else:
+    @pytest.mark.skip(reason="needs hypothesis (Debian's python3-hypothesis)")
+    def test_any_mix_of_calls_follows_the_contract():
+        pass
+
+
+# ---- Arguments ----
+
+BAD_PERIODS = [10.0, "10", True, None, np.float64(20), 2**31, -2**31 - 1]
+BAD_FACTORS = ["0.8", None, True, 1j, np.bool_(False)]
+BAD_PARAMETERS = [
+    pytest.param(name, slot, bad, id=f"{name}-{slot}-{bad!r}")
+    for name, typical in TYPICAL.items() for slot, value in enumerate(typical)
+    for bad in (BAD_PERIODS if isinstance(value, int) else BAD_FACTORS)
+]
+
+
+@pytest.mark.parametrize("name, slot, bad", BAD_PARAMETERS)
+def test_parameters_are_checked_as_the_whole_series_functions_check_them(name, slot, bad):
+    cls, function = FILTERS[name]
+    parameters = list(TYPICAL[name])
+    parameters[slot] = bad
+    with pytest.raises((TypeError, ValueError)) as batch_error:
+        function([1.0, 2.0], *parameters)
+    with pytest.raises(batch_error.type) as stream_error:
+        cls(*parameters)
+    assert str(stream_error.value) == str(batch_error.value)
+
+
+def test_parameters_of_numpy_types_are_taken():
+    assert repr(stream.LaguerreFilter(np.float32(0.5), np.int64(20))) == \
+        "LaguerreFilter(gamma=0.5, period=20, bars=0)"
+    assert stream.OneEuroFilter(np.int32(10), 1).parameters == {"min_period": 10, "beta": 1.0}
+
+
+def test_update_many_takes_what_the_whole_series_functions_take():
+    zigzag = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110]
+    want = stream.HighPass(4).update_many(np.array(zigzag, dtype=np.float32))
+    for series in [zigzag, *(np.array(zigzag, dtype=t) for t in (np.float16, np.float64,
+                                                                   np.int32, np.uint8)),
+                   np.repeat(np.array(zigzag, dtype=np.float64), 2)[::2]]:
+        assert_bits(stream.HighPass(4).update_many(series), want, f"{type(series)}")
+    index = pd.date_range("2024-01-01", periods=len(zigzag), freq="D")
+    result = stream.HighPass(4).update_many(pd.Series(zigzag, index=index, name="close"))
+    assert isinstance(result, pd.Series) and result.index.equals(index)
+    assert result.name == "close" and result.dtype == np.float32
+    assert_bits(result.to_numpy(), want)
+    assert stream.HighPass(4).update_many([]).shape == (0,)
+    with pytest.raises(ValueError, match="one series"):
+        stream.HighPass(4).update_many(np.zeros((2, 3)))  # many series are for high_pass
+
+
+@pytest.mark.parametrize("series", [
+    ["a", "b"], [1 + 2j, 3j], 5.0, np.zeros((2, 2, 2)), pd.DataFrame({"a": [1.0, 2.0]}),
+    np.array([True, False]),
+])
+def test_update_many_refuses_what_the_whole_series_functions_refuse(series):
+    with pytest.raises((TypeError, ValueError)) as batch_error:
+        sf.high_pass(series, 4)
+    filter_ = stream.HighPass(4)
+    with pytest.raises(batch_error.type):
+        filter_.update_many(series)
+    assert filter_.bars == 0
+
+
+@pytest.mark.parametrize("method", ["update", "peek"])
+def test_a_bar_must_be_a_real_number(method):
+    filter_ = stream.SuperSmoother(10)
+    for good in (1, 2.5, np.float32(3.5), np.int64(4), np.float64(5)):
+        assert type(getattr(filter_, method)(good)) is float
+    bars = filter_.bars
+    for bad in ("1.0", None, 1j, [1.0], 10**400):
+        with pytest.raises(TypeError):
+            getattr(filter_, method)(bad)
+    assert filter_.bars == bars
+
+
+# ---- State, repr, copies ----
+
+@pytest.mark.parametrize("name", FILTERS)
+def test_repr_shows_the_parameters_and_the_bars(name):
+    filter_ = make(name, TYPICAL[name])
+    arguments = ", ".join(f"{key}={value!r}" for key, value in filter_.parameters.items())
+    assert repr(filter_) == f"{name}({arguments}, bars=0)"
+    filter_.update_many(SERIES["dax"][:1234])
+    assert repr(filter_) == f"{name}({arguments}, bars=1234)" and filter_.bars == 1234
+    for twin in (copy.copy(filter_), copy.deepcopy(filter_)):
+        twin.update(1.0)
+        assert twin.bars == 1235 and filter_.bars == 1234
+    assert ctypes.sizeof(filter_._state) == stream.STATE_BYTES == 256
+
+
+def test_saved_bytes_that_the_library_refuses_raise_value_error():
+    filter_ = stream.SuperSmoother(20)
+    filter_.update_many(SERIES["dax"][:10])
+    saved = pickle.dumps(filter_)
+    state = bytes(filter_._state)
+    assert saved.count(state) == 1
+    with pytest.raises(ValueError, match="bad stream state"):
+        pickle.loads(saved.replace(state, bytes(len(state))))  # as from another version
+    function, (cls, parameters, _) = filter_.__reduce__()
+    with pytest.raises(ValueError, match="256 bytes"):
+        function(cls, parameters, state[:-1])
+
+
+def test_a_bad_state_raises_value_error_everywhere():
+    filter_ = stream.OneEuroFilter(10, 0.5)
+    ctypes.memset(ctypes.addressof(filter_._state), 0, stream.STATE_BYTES)
+    for call in (lambda: filter_.update(1.0), lambda: filter_.peek(1.0),
+                 lambda: filter_.update_many([1.0, 2.0]), lambda: filter_.bars):
+        with pytest.raises(ValueError, match="bad stream state"):
+            call()
+    assert repr(filter_) == "OneEuroFilter(min_period=10, beta=0.5, bars=bad state)"
+
+
+def test_docstring_examples():
+    assert doctest.testmod(stream).failed == 0
+
+
+# ---- Finding the companion library ----
+
+def run_package_copy(tmp_path, script, environment):
+    """Runs script against a copy of the package in tmp_path/package, with only the given
+    environment variables (and PATH), so that nothing else tells it where the libraries are."""
+    package = tmp_path / "package" / "seriesfilters"
+    package.mkdir(parents=True, exist_ok=True)
+    for source in PACKAGE.glob("*.py"):
+        shutil.copy(source, package)
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **environment}
+    return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          env=environment, cwd=package.parent)
+
+
+def place(path, source):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy(source, path)
+    return path
+
+
+MAIN_NAME = sf._library_names()[0]
+EXT_NAME = sf._library_names("seriesfilters_ext")[0]
+FOUND_SCRIPT = """
+from seriesfilters import stream
+assert stream.SuperSmoother(10).update_many([100, 101]).tolist() == [100, 101]
+print(stream.library_path())
+"""
+
+
+@pytest.mark.parametrize("where", ["environment", "next to the main library",
+                                   "next to the package"])
+def test_the_companion_library_is_found_in_order(tmp_path, where):
+    main = place(tmp_path / "lib" / MAIN_NAME, sf.library_path())
+    places = {
+        "environment": tmp_path / "elsewhere" / EXT_NAME,
+        "next to the main library": tmp_path / "lib" / EXT_NAME,
+        "next to the package": tmp_path / "package" / "seriesfilters" / EXT_NAME,
+    }
+    order = list(places)
+    for later in order[order.index(where):]:
+        place(places[later], stream.library_path())
+    environment = {"SERIESFILTERS_LIBRARY": str(main)}
+    if where == "environment":
+        environment["SERIESFILTERS_EXT_LIBRARY"] = str(places[where])
+    run = run_package_copy(tmp_path, FOUND_SCRIPT, environment)
+    assert run.returncode == 0, run.stderr
+    assert Path(run.stdout.strip()) == places[where]
+
+
+MISSING_SCRIPT = """
+import seriesfilters as sf
+from seriesfilters import stream
+assert sf.super_smoother([1.0, 2.0], 3).shape == (2,)  # no companion needed for these
+try:
+    stream.SuperSmoother(10.0)
+except TypeError:
+    pass  # the parameters are checked before any library is looked for
+stream.SuperSmoother(10)
+"""
+
+
+@pytest.mark.parametrize("named", [False, True], ids=["nowhere", "named but absent"])
+def test_a_missing_companion_library_is_named_with_where_it_was_looked_for(tmp_path, named):
+    if not named and ctypes.util.find_library("seriesfilters_ext"):
+        pytest.skip("a companion library is installed on the system's library path")
+    main = place(tmp_path / "lib" / MAIN_NAME, sf.library_path())
+    environment = {"SERIESFILTERS_LIBRARY": str(main)}
+    if named:
+        environment["SERIESFILTERS_EXT_LIBRARY"] = str(tmp_path / "absent.so")
+    run = run_package_copy(tmp_path, MISSING_SCRIPT, environment)
+    assert run.returncode != 0
+    assert "OSError" in run.stderr and "seriesfilters_ext" in run.stderr
+    if named:
+        assert "SERIESFILTERS_EXT_LIBRARY" in run.stderr and "absent.so" in run.stderr
+    else:
+        assert str(tmp_path / "lib" / EXT_NAME) in run.stderr
+        assert str(tmp_path / "package" / "seriesfilters" / EXT_NAME) in run.stderr
