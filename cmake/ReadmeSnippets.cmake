@@ -1,6 +1,8 @@
 # Every C snippet of the README, compiled and run as a test, so that what a newcomer copies works.
 # Snippets that include <windows.h> are built by the Windows cross build and run under Wine;
 # the others by the native build, those that include <dlfcn.h> loading the library at run time.
+# The Python snippets run from the project's root with the binding and this build's libraries,
+# when seriesfilters_readme_python_snippet_tests is given a Python.
 include_guard(GLOBAL)
 
 # ARGN: further environment settings for the tests (name=value).
@@ -55,4 +57,29 @@ function(seriesfilters_readme_snippet_tests)
   if(number EQUAL 0)
     message(FATAL_ERROR "no C snippets found in ${readme}")
   endif()
+endfunction()
+
+# Each Python snippet of the README, run by <python> from the project's root.
+function(seriesfilters_readme_python_snippet_tests python)
+  set(readme ${PROJECT_SOURCE_DIR}/README.md)
+  file(READ ${readme} text)
+  set(number 0)
+  while(TRUE)
+    string(FIND "${text}" "```python\n" start)
+    if(start EQUAL -1)
+      break()
+    endif()
+    math(EXPR start "${start} + 10")
+    string(SUBSTRING "${text}" ${start} -1 text)
+    string(FIND "${text}" "```" length)
+    string(SUBSTRING "${text}" 0 ${length} source)
+    string(SUBSTRING "${text}" ${length} -1 text)
+    math(EXPR number "${number} + 1")
+    set(file ${PROJECT_BINARY_DIR}/readme/readme_snippet_${number}.py)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${source}" @ONLY)
+    add_test(NAME readme.PythonSnippet${number} COMMAND ${python} ${file}
+             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(readme.PythonSnippet${number} PROPERTIES ENVIRONMENT
+      "PYTHONPATH=${PROJECT_SOURCE_DIR}/python;SERIESFILTERS_LIBRARY=$<TARGET_FILE:seriesfilters>;SERIESFILTERS_EXT_LIBRARY=$<TARGET_FILE:seriesfilters_ext>;MPLBACKEND=Agg;PYTHONDONTWRITEBYTECODE=1")
+  endwhile()
 endfunction()
