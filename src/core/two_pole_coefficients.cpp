@@ -1,6 +1,6 @@
 #include "core/two_pole_coefficients.h"
 
-#include <cmath>
+#include "core/elementary_functions.h"
 
 namespace seriesfilters {
 namespace {
@@ -16,9 +16,9 @@ constexpr double kRadiansPerDegree = 0.017453292519444445;
 
 TwoPoleCoefficients MakeTwoPoleCoefficients(int32_t period) {
   const double p = period;
-  const double a1 = std::exp(kPoleExponent / p);
+  const double a1 = CorrectlyRoundedExp(kPoleExponent / p);
   const double theta = (kAngleDegrees / p) * kRadiansPerDegree;
-  const double c2 = std::cos(theta) * (a1 + a1);
+  const double c2 = CorrectlyRoundedCos(theta) * (a1 + a1);
   const double c3 = (-a1) * a1;
   return {a1, c2, c3};
 }
