@@ -1,41 +1,89 @@
-# The 32-bit Windows DLL, cross-built beside the native build and tested under Wine: its export
-# and import tables, and the Windows test host. Needs Debian's g++-mingw-w64-i686 and wine with
-# wine32; without them the Windows tests are left out, unless SERIESFILTERS_REQUIRE_ALL_TESTS
-# is set in the environment (as CI does), which makes their absence an error.
+# The Windows DLLs, cross-built beside the native build and tested under Wine: each build's own
+# tests (its export and import tables, its code, the Windows test host) run as one test of this
+# build, and its demo's table is compared with the Linux demo's.
+#   - windows-x86: the 32-bit DLL, with Debian's g++-mingw-w64-i686 and wine with wine32;
+#   - windows-x64: the 64-bit DLL, with Debian's g++-mingw-w64-x86-64 and wine64.
+# Then the bit table of fixed cases (tests/bit_table.h) from the Linux library and from each DLL,
+# compared byte for byte. A DLL whose tools are missing is left out with a note, unless
+# SERIESFILTERS_REQUIRE_ALL_TESTS is set in the environment (as CI does), which makes their absence
+# an error.
+include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
+
 find_program(SERIESFILTERS_MINGW_CXX NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
 find_program(SERIESFILTERS_WINE NAMES wine)
+find_program(SERIESFILTERS_MINGW64_CXX NAMES x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
+find_program(SERIESFILTERS_WINE64 NAMES wine64 PATHS /usr/lib/wine)  # Debian's is off the PATH
 
-include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
-if(NOT SERIESFILTERS_MINGW_CXX OR NOT SERIESFILTERS_WINE)
-  seriesfilters_tests_left_out("the Windows DLL tests" "i686-w64-mingw32-g++ and wine")
-  return()
+# Wine quiet, without the .NET and HTML engines it would offer to install.
+set(wine_settings "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+set(bit_table_arguments)
+
+# seriesfilters_windows_build(<target> <directory> <toolchain> <wine> <test name prefix>): the
+# nested build in <directory> of this build, its own tests run as <prefix>DllUnderWine, and its
+# demo's table compared with the Linux demo's as <prefix>DemoTableMatchesLinux.
+function(seriesfilters_windows_build target directory toolchain wine prefix)
+  set(build ${PROJECT_BINARY_DIR}/${directory})
+  ExternalProject_Add(${target}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${build}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain}.cmake
+      -DCMAKE_BUILD_TYPE=Release
+      -DSERIESFILTERS_BUILD_TESTS=ON
+      -DSERIESFILTERS_BUILD_EXAMPLES=ON
+      -DSERIESFILTERS_EXTRA_TEST_BUILDS=OFF
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_BUILD ON)
+
+  add_test(NAME ${prefix}DllUnderWine
+           COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
+  set_tests_properties(${prefix}DllUnderWine PROPERTIES TIMEOUT 900)
+
+  if(SERIESFILTERS_BUILD_EXAMPLES)
+    add_test(NAME ${prefix}DemoTableMatchesLinux
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/demo_tables_match.sh
+                     $<TARGET_FILE:seriesfilters-demo> ${build}/bin/seriesfilters-demo.exe ${wine})
+    set_tests_properties(${prefix}DemoTableMatchesLinux PROPERTIES
+      ENVIRONMENT "WINEPREFIX=${build}/wine-prefix;${wine_settings}"
+      DEPENDS ${prefix}DllUnderWine  # which creates the Wine prefix first
+      TIMEOUT 600)
+  endif()
+
+  list(APPEND bit_table_arguments
+       ${wine} ${build}/bin/seriesfilters_windows_host.exe ${build}/wine-prefix)
+  set(bit_table_arguments ${bit_table_arguments} PARENT_SCOPE)
+endfunction()
+
+set(bit_table_tests)
+if(SERIESFILTERS_MINGW_CXX AND SERIESFILTERS_WINE)
+  seriesfilters_windows_build(windows_x86 windows-x86 i686-w64-mingw32 ${SERIESFILTERS_WINE}
+                              windows.)
+  list(APPEND bit_table_tests windows.DllUnderWine)
+else()
+  seriesfilters_tests_left_out("the 32-bit Windows DLL tests" "i686-w64-mingw32-g++ and wine")
+endif()
+if(SERIESFILTERS_MINGW64_CXX AND SERIESFILTERS_WINE64)
+  seriesfilters_windows_build(windows_x64 windows-x64 x86_64-w64-mingw32 ${SERIESFILTERS_WINE64}
+                              windows.X64)
+  list(APPEND bit_table_tests windows.X64DllUnderWine)
+else()
+  seriesfilters_tests_left_out("the 64-bit Windows DLL tests" "x86_64-w64-mingw32-g++ and wine64")
 endif()
 
-include(ExternalProject)
-set(windows_build ${PROJECT_BINARY_DIR}/windows-x86)
-ExternalProject_Add(windows_x86
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${windows_build}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/i686-w64-mingw32.cmake
-    -DCMAKE_BUILD_TYPE=Release
-    -DSERIESFILTERS_BUILD_TESTS=ON
-    -DSERIESFILTERS_BUILD_EXAMPLES=ON
-    -DSERIESFILTERS_EXTRA_TEST_BUILDS=OFF
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND ""
-  USES_TERMINAL_BUILD ON)
-
-add_test(NAME windows.DllUnderWine
-         COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build} --output-on-failure)
-
-if(SERIESFILTERS_BUILD_EXAMPLES)
-  add_test(NAME windows.DemoTableMatchesLinux
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/demo_tables_match.sh
-                   $<TARGET_FILE:seriesfilters-demo> ${windows_build}/bin/seriesfilters-demo.exe
-                   ${SERIESFILTERS_WINE})
-  set_tests_properties(windows.DemoTableMatchesLinux PROPERTIES
-    ENVIRONMENT "WINEPREFIX=${windows_build}/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
-    DEPENDS windows.DllUnderWine  # which creates the Wine prefix first
+if(bit_table_tests)
+  add_executable(seriesfilters_linux_bit_table
+    ${PROJECT_SOURCE_DIR}/tests/windows/linux_bit_table.cpp
+    ${PROJECT_SOURCE_DIR}/tests/linked_binding.cpp ${PROJECT_SOURCE_DIR}/tests/literal_model.cpp)
+  target_include_directories(seriesfilters_linux_bit_table PRIVATE
+    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(seriesfilters_linux_bit_table PRIVATE seriesfilters)
+  add_test(NAME windows.BitTablesMatchLinux
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/bit_tables_match.sh
+                   $<TARGET_FILE:seriesfilters_linux_bit_table> ${bit_table_arguments})
+  set_tests_properties(windows.BitTablesMatchLinux PROPERTIES
+    ENVIRONMENT "${wine_settings}"
+    DEPENDS "${bit_table_tests}"  # which create the Wine prefixes first
     TIMEOUT 600)
 endif()

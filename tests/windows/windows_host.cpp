@@ -1,16 +1,24 @@
 // A Windows host for the DLL: loads seriesfilters.dll with LoadLibrary, binds every export by name
 // and by ordinal, and checks the worked examples and the literal model bit for bit. Prints a line
 // per failure and a closing count; exits non-zero on any difference.
+// With --table, it writes the bit table (tests/bit_table.h) on standard output instead.
+#include <fcntl.h>
 #include <float.h>
+#include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "bit_table.h"
 #include "exports_binding.h"
 #include "random_cases.h"
+#include "stream_checks.h"
 #include "worked_examples.h"
 
 namespace testing_support {
@@ -69,27 +77,68 @@ const Exports& TestedExports() {
 
 }  // namespace testing_support
 
-int main() {
-  using namespace testing_support;
-  TestedExports();
+namespace {
 
-  // The worked examples hold to the bit with this C runtime's exp and cos as with glibc's; a
-  // difference in their last bit would show here first, as a failure to investigate, not to
-  // loosen. The runtime's exp and cos are x87 code, so they run under both x87 precisions a
-  // Windows process starts with: 64 bits (MinGW programs) and 53 bits (MSVC programs).
+using namespace testing_support;
+
+void CheckWorkedExamples(const std::string& where) {
+  for (const WorkedExample& example : WorkedExamples()) {
+    const std::vector<float> output =
+        LibraryOutput(example.which, example.parameters, example.input, kUntouched);
+    const auto [index, got] = FirstDifference(example, output);
+    tally.Check(index < 0, example.name + where + ": element " + std::to_string(index) + " is " +
+                               Describe(got));
+  }
+}
+
+#if defined(__i386__)
+// The first line of `table` that `reference` does not have at the same place, for the failure
+// message.
+std::string FirstDifferentLine(std::string_view table, std::string_view reference) {
+  for (std::size_t start = 0; start < table.size();) {
+    const std::size_t end = std::min(table.find('\n', start), table.size() - 1) + 1;
+    const std::string_view line = table.substr(start, end - start);
+    if (reference.substr(start, line.size()) != line) return std::string(line.substr(0, 160));
+    start = end;
+  }
+  return "(the table ends early)";
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TestedExports();
+  if (argc == 2 && std::string_view(argv[1]) == "--table") {
+    // Binary, so that the table's bytes are those of the Linux one: no \r before each \n.
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::string table = BitTable();
+    return std::fwrite(table.data(), 1, table.size(), stdout) == table.size() ? EXIT_SUCCESS
+                                                                              : EXIT_FAILURE;
+  }
+
+  WorkedExamples();  // read once, before the precision changes
+
+#if defined(__i386__)
+  // The DLL's arithmetic is SSE2 and its exp and cos are its own, so the x87 precision that a host
+  // process runs at changes no bit: 64 bits (MinGW programs), 53 (MSVC programs) or 24 (as
+  // Direct3D 9 sets it, and some hosts do).
+  const std::string table = BitTable();
   const unsigned int startingControl = _controlfp(0, 0);
-  for (const unsigned int precision : {_PC_64, _PC_53}) {
+  for (const auto& [precision, where] :
+       {std::pair{_PC_64, " (x87 at 64 bits)"}, std::pair{_PC_53, " (x87 at 53 bits)"},
+        std::pair{_PC_24, " (x87 at 24 bits)"}}) {
     _controlfp(precision, _MCW_PC);
-    const std::string where = precision == _PC_64 ? " (x87 at 64 bits)" : " (x87 at 53 bits)";
-    for (const WorkedExample& example : WorkedExamples()) {
-      const std::vector<float> output =
-          LibraryOutput(example.which, example.parameters, example.input, kUntouched);
-      const auto [index, got] = FirstDifference(example, output);
-      tally.Check(index < 0, example.name + where + ": element " + std::to_string(index) + " is " +
-                                 Describe(got));
-    }
+    CheckWorkedExamples(where);
+    const std::string again = BitTable();
+    tally.Check(again == table,
+                std::string("the bit table") + where + " differs from the one at " +
+                    "the starting precision in: " + FirstDifferentLine(again, table));
   }
   _controlfp(startingControl, _MCW_PC);
+#else
+  CheckWorkedExamples("");
+#endif
 
   // The DLL against the literal model built by the same compiler, on random series.
   for (const Export which : kAllExports) {
@@ -103,6 +152,18 @@ int main() {
                             std::to_string(trial));
     }
   }
+
+  // The companion DLL's streams against the DLL's exports.
+  for (const Export which : kAllExports) {
+    RandomCases cases(31u + static_cast<unsigned>(which));
+    for (int trial = 0; trial < 20; ++trial) {
+      const std::vector<std::string> failures =
+          CheckStream(which, cases.Params(), cases.Series(cases.Length() % 400));
+      tally.Check(failures.empty(), failures.empty() ? "" : failures.front());
+    }
+  }
+  const std::vector<std::string> badStates = CheckBadStates();
+  tally.Check(badStates.empty(), badStates.empty() ? "" : badStates.front());
 
   std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
   return tally.failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
