@@ -14,7 +14,8 @@
  * double stored as an element is rounded to the nearest float. The formulas are C: + and - group
  * from the left, a + b + c is (a + b) + c, and that grouping is part of the result. In a
  * recursion, y[i-1] and y[i-2] are the floats already stored. The same arguments give the same
- * bits on every call and thread, and on every platform whose exp and cos agree in the last bit.
+ * bits on every call, thread and platform: the exp and cos of the coefficient design are the
+ * library's own, correctly rounded, whatever the C runtime or the x87 precision of the caller.
  *
  * Unwritten elements keep what the caller put there: y[0] of LaguerreFilter and OneEuroFilter,
  * and the whole output of an oscillator whose scale is zero.
