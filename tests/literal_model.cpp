@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/elementary_functions.h"
+
 namespace literal_model {
 namespace {
 
@@ -19,9 +21,9 @@ struct Poles {
 
 Poles PolesFor(int32_t period) {
   const double p = static_cast<double>(period);
-  const double a1 = std::exp(-4.442208259999999 / p);
+  const double a1 = seriesfilters::CorrectlyRoundedExp(-4.442208259999999 / p);
   const double theta = (254.51999999999998 / p) * 0.017453292519444445;
-  const double c2 = std::cos(theta) * (a1 + a1);
+  const double c2 = seriesfilters::CorrectlyRoundedCos(theta) * (a1 + a1);
   const double c3 = (-a1) * a1;
   return {a1, c2, c3};
 }

@@ -1,6 +1,7 @@
-// A plain, literal model of every export, kept independent of the library's code: each stage runs
-// over the whole series before the next starts, the two-pole filters read their previous results
-// back from the array they write, and the composites keep every intermediate series. The
+// A plain, literal model of every export, kept independent of the library's code (but for exp and
+// cos, the library's correctly rounded ones, which their own tests check against MPFR): each stage
+// runs over the whole series before the next starts, the two-pole filters read their previous
+// results back from the array they write, and the composites keep every intermediate series. The
 // differential tests compare the library with it bit for bit.
 #pragma once
 
