@@ -28,7 +28,7 @@ endfunction()
 
 # The companion library's functions: for every export, its initialiser (and other functions made
 # from the export list, by suffix), and the functions that serve all of them.
-set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit)
+set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit Many)
 set(SERIESFILTERS_COMPANION_FUNCTIONS
   SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamUpdate
   SeriesFilterStreamUpdateMany)

@@ -9,7 +9,7 @@ install(TARGETS seriesfilters seriesfilters_ext EXPORT seriesfiltersTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES include/seriesfilters.h include/seriesfilters_stream.h
+install(FILES include/seriesfilters.h include/seriesfilters_stream.h include/seriesfilters_many.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/seriesfilters)
@@ -34,7 +34,7 @@ foreach(pc_library seriesfilters seriesfilters_ext)
   if(pc_library STREQUAL "seriesfilters")
     set(pc_description "${PROJECT_DESCRIPTION}")
   else()
-    set(pc_description "${PROJECT_DESCRIPTION}: streams, the companion library")
+    set(pc_description "${PROJECT_DESCRIPTION}: streams and many series at once, the companion library")
   endif()
   configure_file(cmake/seriesfilters.pc.in ${PROJECT_BINARY_DIR}/${pc_library}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc_library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -7,7 +7,6 @@
 // throughout, to about 2^-100, and applies the same test with the smaller bound.
 #include "core/elementary_functions.h"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -95,13 +94,13 @@ inline double NearestInteger(double x) {
 
 // 2^e for -1022 <= e <= 1023.
 inline double PowerOfTwo(int e) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  return BitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
 // An unsigned 32-bit integer as a double, without the x87 conversions that 32-bit x86 compilers
 // use for unsigned operands.
 inline double FromWord(std::uint32_t word) {
-  return std::bit_cast<double>(0x4330000000000000ull | word) - 0x1p52;
+  return BitCast<double>(0x4330000000000000ull | word) - 0x1p52;
 }
 
 // ---- exp ----
@@ -194,7 +193,7 @@ std::uint32_t WordAt(const std::uint32_t* words, int count, int position) {
 // Hanek), in integer arithmetic: a = m 2^exponent, and of a (2/pi) only the digits of weight
 // below 2^2 are formed, down to 2^-192.
 ReducedAngle ReduceLargeAngle(double a) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+  const std::uint64_t bits = BitCast<std::uint64_t>(a);
   const int exponent = static_cast<int>(bits >> 52) - 1075;
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   // Digits of 2/pi before word `first` give multiples of 4; eight words follow.

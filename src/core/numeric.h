@@ -2,7 +2,6 @@
 // and the few single-precision steps are written as float expressions where they occur.
 #pragma once
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 
@@ -11,8 +10,17 @@ static_assert(FLT_EVAL_METHOD == 0, "build with SSE2 arithmetic (-msse2 -mfpmath
 
 namespace seriesfilters {
 
-// A float entering a double expression.
+// The bits of a value as another type of the same size: std::bit_cast, which the C++ library of
+// some C++20 compilers (emscripten's) lacks.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
+// A float entering a double expression, and a period.
 constexpr double Widen(float x) { return x; }
+constexpr double Widen(int32_t x) { return x; }
 
 // A double result stored as an element: round to nearest, ties to even.
 constexpr float RoundToFloat(double x) { return static_cast<float>(x); }
@@ -26,12 +34,28 @@ inline double SquareRoot(double x) { return __builtin_sqrt(x); }
 // on NaNs yields is left open by IEEE 754 (x86 keeps the first operand's, whichever the compiler
 // put first, or makes a negative one), so each computed element is passed through StoredValue
 // to define its bits. Copied elements keep theirs.
-inline constexpr float kComputedNaN = std::bit_cast<float>(std::uint32_t{0x7FC00000u});
+inline constexpr float kComputedNaN = BitCast<float>(std::uint32_t{0x7FC00000u});
 
 constexpr float StoredValue(float y) { return y == y ? y : kComputedNaN; }
 
 // Two doubles in one vector register. Arithmetic on it is done lane by lane with the same IEEE
 // rounding as on a scalar, so it only lets independent operations share an instruction.
 using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+// [a[0], b[0]].
+inline DoublePair FirstOfEach(DoublePair a, DoublePair b) {
+  return __builtin_shufflevector(a, b, 0, 2);
+}
+
+// The types a stage computes with when it runs over one series: double arithmetic, float
+// elements and single-precision steps, int32_t periods, and a DoublePair for two values of the
+// series that share a register. The stages are templates over such a set, so that core/lanes.h
+// can run the same code on several series side by side, one per vector lane.
+struct OneLane {
+  using Double = double;
+  using Float = float;
+  using Int = int32_t;
+  using Pair = DoublePair;
+};
 
 }  // namespace seriesfilters

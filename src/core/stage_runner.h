@@ -10,6 +10,10 @@
 //
 // Every output element is stored once, and every input element is read before the output element
 // of the same index is stored and never again, so `output` may be `input`.
+//
+// A stage's values are of its Lanes' types (core/numeric.h's OneLane for one series): its elements
+// are of type Float. The runners here take one series; core/lanes.h and src/ext/ run the same
+// stages on several series at once.
 #pragma once
 
 #include <algorithm>
@@ -25,38 +29,42 @@ namespace seriesfilters {
 // What the runner needs of a stage; a stage that lacks a member fails to compile here, with the
 // member named.
 template <class S>
-concept FilterStage = requires(S stage, float x) {
+concept FilterStage = requires(S stage, typename S::Float x) {
+  typename S::Lanes;
   { S::kWarmUp } -> std::convertible_to<int32_t>;
   { S::kWritesElementZero } -> std::convertible_to<bool>;
-  { stage.WarmUp(x) } -> std::same_as<float>;
-  { stage.Step(x) } -> std::same_as<float>;
+  { stage.WarmUp(x) } -> std::same_as<typename S::Float>;
+  { stage.Step(x) } -> std::same_as<typename S::Float>;
 };
 
 // Which of its stage's functions produced an element.
 enum class ElementSource { kWarmUp, kStep };
 
 template <FilterStage Stage>
-float StageElement(Stage& stage, int32_t i, float x) {
+typename Stage::Float StageElement(Stage& stage, int32_t i, typename Stage::Float x) {
   return i < Stage::kWarmUp ? stage.WarmUp(x) : stage.Step(x);
 }
 
 // Element i of `second` run on the output of `first`, for input element x.
+template <class Float = float>
 struct ChainedElement {
-  float value;
+  Float value;
   ElementSource source;  // which of `second`'s functions produced it
   bool written;          // false: the output element keeps the caller's value
 };
 
 template <FilterStage First, FilterStage Second>
-ChainedElement NextChainedElement(First& first, Second& second, int32_t i, float x) {
-  const float y = StageElement(second, i, StageElement(first, i, x));
+ChainedElement<typename Second::Float> NextChainedElement(First& first, Second& second, int32_t i,
+                                                          typename First::Float x) {
+  const typename Second::Float y = StageElement(second, i, StageElement(first, i, x));
   return {y, i < Second::kWarmUp ? ElementSource::kWarmUp : ElementSource::kStep,
           Second::kWritesElementZero || i > 0};
 }
 
 // The bits an element is stored with: warm-up results as they are (copies keep their bits),
 // computed elements through StoredValue.
-constexpr float StoredElement(float y, ElementSource source) {
+template <class Float>
+constexpr Float StoredElement(Float y, ElementSource source) {
   return source == ElementSource::kStep ? StoredValue(y) : y;
 }
 
@@ -74,7 +82,7 @@ template <FilterStage First, FilterStage Second, class Store>
   Second secondHere = second;
   int32_t i = begin;
   for (; i < end && i < kWarmUp; ++i) {
-    const ChainedElement element = NextChainedElement(firstHere, secondHere, i, input[i]);
+    const ChainedElement<float> element = NextChainedElement(firstHere, secondHere, i, input[i]);
     if (element.written) store(i, element.value, element.source);
   }
   for (; i < end; ++i) store(i, secondHere.Step(firstHere.Step(input[i])), ElementSource::kStep);
@@ -117,11 +125,14 @@ void RunNormalisedByRms(First first, Second second, const float* input, int32_t 
 }
 
 // The stage that hands each element on unchanged.
+template <class L = OneLane>
 struct PassThrough {
+  using Lanes = L;
+  using Float = typename L::Float;
   static constexpr int32_t kWarmUp = 0;
   static constexpr bool kWritesElementZero = true;
-  float WarmUp(float x) const { return x; }
-  float Step(float x) const { return x; }
+  Float WarmUp(Float x) const { return x; }
+  Float Step(Float x) const { return x; }
 };
 
 // A filter as its stages: `first` feeds `second`, whose output is the filter's, divided by the RMS
@@ -135,8 +146,8 @@ struct Pipeline {
 };
 
 template <FilterStage Stage>
-constexpr Pipeline<PassThrough, Stage> Single(Stage stage) {
-  return {PassThrough{}, stage};
+constexpr Pipeline<PassThrough<typename Stage::Lanes>, Stage> Single(Stage stage) {
+  return {{}, stage};
 }
 
 template <FilterStage First, FilterStage Second>

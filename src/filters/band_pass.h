@@ -11,12 +11,14 @@ namespace seriesfilters {
 
 // HighPass and SuperSmoother interleaved: no intermediate series is stored, here or in the
 // oscillator.
-inline auto BandPassPipeline(int32_t hpPeriod, int32_t lpPeriod) {
-  return Chain(HighPassStage(hpPeriod), SuperSmootherStage(lpPeriod));
+template <class L = OneLane>
+auto BandPassPipeline(typename L::Int hpPeriod, typename L::Int lpPeriod) {
+  return Chain(HighPassStage<L>(hpPeriod), SuperSmootherStage<L>(lpPeriod));
 }
 
-inline auto CyberneticOscillatorPipeline(int32_t hpPeriod, int32_t lpPeriod) {
-  return NormalisedByRms(BandPassPipeline(hpPeriod, lpPeriod));
+template <class L = OneLane>
+auto CyberneticOscillatorPipeline(typename L::Int hpPeriod, typename L::Int lpPeriod) {
+  return NormalisedByRms(BandPassPipeline<L>(hpPeriod, lpPeriod));
 }
 
 }  // namespace seriesfilters

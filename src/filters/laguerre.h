@@ -11,7 +11,7 @@
 namespace seriesfilters {
 
 // One one-pole Laguerre stage: L[i] = (B[i-1] - g * B[i-1]) + g * L[i-1], where B is the stage
-// below it; on a DoublePair, two stages at once, lane by lane.
+// below it; on a pair, two stages at once, lane by lane.
 template <typename Value>
 constexpr Value LaguerreStep(Value below, Value previous, Value g) {
   return (below - g * below) + g * previous;
@@ -26,26 +26,33 @@ constexpr Value LaguerreStep(Value below, Value previous, Value g) {
 // [L3, L6]. A stage's feed then sits in the same lane of the register below, except for L1 (fed by
 // p) and L4 (fed by L3), which share one shuffle. L6, a sixth stage fed by L5, fills the spare lane
 // and is never read. Each lane does exactly the scalar arithmetic, so the bits are those of one
-// stage at a time; the compiler shares each g * L between its own stage and the one above.
+// stage at a time; the compiler shares each g * L between its own stage and the one above. (Over
+// several series, L's Pair holds two vectors, one value of each series in each.)
+template <class L = OneLane>
 class LaguerreCascade {
+  using Double = typename L::Double;
+  using Pair = typename L::Pair;
+
  public:
+  using Lanes = L;
+  using Float = typename L::Float;
   static constexpr int32_t kWarmUp = 1;
   static constexpr bool kWritesElementZero = false;
 
-  explicit LaguerreCascade(float gamma) : gamma_{Widen(gamma), Widen(gamma)} {}
+  explicit LaguerreCascade(Float gamma) : gamma_{Widen(gamma), Widen(gamma)} {}
 
-  float WarmUp(float smoothed) {
+  Float WarmUp(Float smoothed) {
     previous_[0] = Widen(smoothed);
-    return 0.0f;  // not written
+    return Float{};  // not written
   }
-  float Step(float smoothed) {
-    const double x = Widen(smoothed);
-    const DoublePair feed = __builtin_shufflevector(previous_, third_, 0, 2);  // [p, L3]
+  Float Step(Float smoothed) {
+    const Double x = Widen(smoothed);
+    const Pair feed = FirstOfEach(previous_, third_);  // [p, L3]
     // From the top down, so that each stage still reads the old values below it.
     third_ = LaguerreStep(second_, third_, gamma_);
     second_ = LaguerreStep(first_, second_, gamma_);
     first_ = LaguerreStep(feed, first_, gamma_);
-    double sum = first_[0] * 4.0;
+    Double sum = first_[0] * 4.0;
     sum = sum + x;
     sum = sum + second_[0] * 6.0;
     sum = sum + third_[0] * 4.0;
@@ -55,46 +62,53 @@ class LaguerreCascade {
   }
 
  private:
-  DoublePair gamma_;
-  DoublePair previous_{};  // [p, -]
-  DoublePair first_{};     // [L1, L4]
-  DoublePair second_{};    // [L2, L5]
-  DoublePair third_{};     // [L3, L6]
+  Pair gamma_;
+  Pair previous_{};  // [p, -]
+  Pair first_{};     // [L1, L4]
+  Pair second_{};    // [L2, L5]
+  Pair third_{};     // [L3, L6]
 };
 
 // D[i] = x[i] - L[i], rounded to float, where L is one Laguerre stage fed by the previous element.
 // At element 0, L is still 0.0.
+template <class L = OneLane>
 class LaguerreDifference {
+  using Double = typename L::Double;
+
  public:
+  using Lanes = L;
+  using Float = typename L::Float;
   static constexpr int32_t kWarmUp = 1;
   static constexpr bool kWritesElementZero = true;
 
-  explicit LaguerreDifference(float gamma) : gamma_(Widen(gamma)) {}
+  explicit LaguerreDifference(Float gamma) : gamma_(Widen(gamma)) {}
 
-  float WarmUp(float smoothed) { return Difference(smoothed); }
-  float Step(float smoothed) {
+  Float WarmUp(Float smoothed) { return Difference(smoothed); }
+  Float Step(Float smoothed) {
     stage_ = LaguerreStep(previous_, stage_, gamma_);
     return Difference(smoothed);
   }
 
  private:
-  float Difference(float smoothed) {
+  Float Difference(Float smoothed) {
     previous_ = Widen(smoothed);
     return RoundToFloat(previous_ - stage_);
   }
 
-  double gamma_;
-  double previous_ = 0.0;  // p, the previous element
-  double stage_ = 0.0;     // L
+  Double gamma_;
+  Double previous_{};  // p, the previous element
+  Double stage_{};     // L
 };
 
 // UltimateSmoother and the cascade interleaved: no intermediate series is stored.
-inline auto LaguerreFilterPipeline(float gamma, int32_t period) {
-  return Chain(UltimateSmootherStage(period), LaguerreCascade(gamma));
+template <class L = OneLane>
+auto LaguerreFilterPipeline(typename L::Float gamma, typename L::Int period) {
+  return Chain(UltimateSmootherStage<L>(period), LaguerreCascade<L>(gamma));
 }
 
-inline auto LaguerreOscillatorPipeline(float gamma, int32_t period) {
-  return NormalisedByRms(Chain(UltimateSmootherStage(period), LaguerreDifference(gamma)));
+template <class L = OneLane>
+auto LaguerreOscillatorPipeline(typename L::Float gamma, typename L::Int period) {
+  return NormalisedByRms(Chain(UltimateSmootherStage<L>(period), LaguerreDifference<L>(gamma)));
 }
 
 }  // namespace seriesfilters

@@ -12,8 +12,13 @@ namespace seriesfilters {
 // alpha = 2pi / ((|smoothedDelta| * beta + minPeriod) + 4pi), pi as 3.14159,
 // smoothed = smoothed * (1 - alpha) + x[i] * alpha; both averages start at 0.0 and stay in
 // double. Element 0 only records x[0] and is not written.
+template <class L = OneLane>
 class OneEuroStage {
+  using Double = typename L::Double;
+
  public:
+  using Lanes = L;
+  using Float = typename L::Float;
   static constexpr int32_t kWarmUp = 1;
   static constexpr bool kWritesElementZero = false;
 
@@ -23,31 +28,33 @@ class OneEuroStage {
   static constexpr double kTwoPi = 6.28318;
   static constexpr double kFourPi = 12.56636;
 
-  OneEuroStage(int32_t minPeriod, float beta) : minPeriod_(minPeriod), beta_(Widen(beta)) {}
+  OneEuroStage(typename L::Int minPeriod, Float beta)
+      : minPeriod_(Widen(minPeriod)), beta_(Widen(beta)) {}
 
-  float WarmUp(float x) {
+  Float WarmUp(Float x) {
     previous_ = x;
-    return 0.0f;  // not written
+    return Float{};  // not written
   }
-  float Step(float x) {
-    const float delta = x - previous_;  // single precision
+  Float Step(Float x) {
+    const Float delta = x - previous_;  // single precision
     previous_ = x;
     smoothedDelta_ = smoothedDelta_ * kDeltaDecay + Widen(delta) * kDeltaAlpha;
-    const double alpha = kTwoPi / ((Magnitude(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
+    const Double alpha = kTwoPi / ((Magnitude(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
     smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
     return RoundToFloat(smoothed_);
   }
 
  private:
-  double minPeriod_;
-  double beta_;
-  float previous_ = 0.0f;
-  double smoothedDelta_ = 0.0;
-  double smoothed_ = 0.0;
+  Double minPeriod_;
+  Double beta_;
+  Float previous_{};
+  Double smoothedDelta_{};
+  Double smoothed_{};
 };
 
-inline auto OneEuroFilterPipeline(int32_t minPeriod, float beta) {
-  return Single(OneEuroStage(minPeriod, beta));
+template <class L = OneLane>
+auto OneEuroFilterPipeline(typename L::Int minPeriod, typename L::Float beta) {
+  return Single(OneEuroStage<L>(minPeriod, beta));
 }
 
 }  // namespace seriesfilters

@@ -1,0 +1,119 @@
+/*
+ * seriesfilters on many series at once: each export applied to a whole universe of series, or to
+ * one series with many parameters, in one call, with the bits of the single calls. In the
+ * companion library seriesfilters_ext (libseriesfilters_ext.so, seriesfilters_ext.dll).
+ *
+ * The contract: lane i of a call is exactly the export called on inputs[i], counts[i], the
+ * parameters' element i and outputs[i], bit for bit, NaN and the elements the export leaves
+ * unwritten included. The series need not share a length (a count of zero or less is an empty
+ * series, as for the export) nor parameters: every parameter is an array with one element per
+ * series. The same input pointer may appear in many lanes, for a parameter sweep over one series;
+ * outputs[i] may be inputs[i] (in place), but no output array may overlap another lane's input or
+ * output. The inputs may lie anywhere: rows of a two-dimensional array, columns of a table stored
+ * by column, the same series again.
+ *
+ * Each function takes seriesCount, the array of input pointers, the array of counts, one array per
+ * parameter of its export (in the export's order, named in the plural), and the array of output
+ * pointers:
+ *   SuperSmootherMany(seriesCount, inputs, counts, periods, outputs)
+ * runs SuperSmoother(inputs[i], periods[i], counts[i], outputs[i]) for every i from 0 to
+ * seriesCount - 1. A seriesCount of zero or less does nothing and reads no array, so null arrays
+ * are fine then; inputs[i] and outputs[i] are not read for a series whose count is zero or less.
+ *
+ * Nothing is checked, as for the exports: odd parameters give what the export gives, never a
+ * crash, and no call reads or writes outside inputs[i][0 .. counts[i]-1] and
+ * outputs[i][0 .. counts[i]-1]. Each output element is stored at most once. Nothing is allocated
+ * (the functions work on the stack), no thread is started and no state is kept; calls may run at
+ * the same time on distinct outputs, so a host may give each of its threads a block of series.
+ *
+ * Speed: the series run side by side in the vector registers, one per lane, as many at once as
+ * the processor's widest registers hold (SSE2 or AVX2, chosen on the first call), with the same
+ * IEEE operations in every lane as the export's. Series of similar length are grouped: a call on
+ * series of one length wastes nothing, and a series far longer than the others costs about what
+ * the export costs on it.
+ *
+ * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
+ */
+#ifndef SERIESFILTERS_MANY_H
+#define SERIESFILTERS_MANY_H
+
+#include <stdint.h>
+
+#include "seriesfilters.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* BandPass on every series: lane i is BandPass(inputs[i], hpPeriods[i], lpPeriods[i], ...). */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+BandPassMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+             const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
+
+/* CyberneticOscillator on every series; a lane whose scale is zero leaves its output untouched. */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+CyberneticOscillatorMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                         const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
+
+/* HighPass on every series. */
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassMany(int32_t seriesCount,
+                                                       const float* const* inputs,
+                                                       const int32_t* counts,
+                                                       const int32_t* periods,
+                                                       float* const* outputs);
+
+/* LaguerreFilter on every series; outputs[i][0] is never written. */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+LaguerreFilterMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                   const float* gammas, const int32_t* periods, float* const* outputs);
+
+/* LaguerreOscillator on every series; a lane whose scale is zero leaves its output untouched. */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+LaguerreOscillatorMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                       const float* gammas, const int32_t* periods, float* const* outputs);
+
+/* OneEuroFilter on every series; outputs[i][0] is never written. */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+OneEuroFilterMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                  const int32_t* minPeriods, const float* betas, float* const* outputs);
+
+/* SuperSmoother on every series. */
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherMany(int32_t seriesCount,
+                                                            const float* const* inputs,
+                                                            const int32_t* counts,
+                                                            const int32_t* periods,
+                                                            float* const* outputs);
+
+/* UltimateSmoother on every series. */
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherMany(int32_t seriesCount,
+                                                               const float* const* inputs,
+                                                               const int32_t* counts,
+                                                               const int32_t* periods,
+                                                               float* const* outputs);
+
+/* Pointer types for hosts that bind the functions by name at run time. */
+typedef void(SERIESFILTERS_CALL* BandPassManyFn)(int32_t, const float* const*, const int32_t*,
+                                                 const int32_t*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorManyFn)(int32_t, const float* const*,
+                                                             const int32_t*, const int32_t*,
+                                                             const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* HighPassManyFn)(int32_t, const float* const*, const int32_t*,
+                                                 const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* LaguerreFilterManyFn)(int32_t, const float* const*, const int32_t*,
+                                                       const float*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorManyFn)(int32_t, const float* const*,
+                                                           const int32_t*, const float*,
+                                                           const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* OneEuroFilterManyFn)(int32_t, const float* const*, const int32_t*,
+                                                      const int32_t*, const float*, float* const*);
+typedef void(SERIESFILTERS_CALL* SuperSmootherManyFn)(int32_t, const float* const*, const int32_t*,
+                                                      const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* UltimateSmootherManyFn)(int32_t, const float* const*,
+                                                         const int32_t*, const int32_t*,
+                                                         float* const*);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SERIESFILTERS_MANY_H */

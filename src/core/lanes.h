@@ -1,0 +1,266 @@
+// Several series side by side, one per vector lane: the value types over which the stages of
+// src/filters/ run on kWidth series at once (the many-series functions of src/ext/).
+//
+// Lane k of every value belongs to series k, and every operation is the scalar IEEE operation of
+// core/numeric.h done on each lane, with the same rounding, so the bits of a series never depend
+// on which series share its registers, nor on how many do.
+//
+//   kWidth 2: two doubles in an SSE2 register; the floats in the low half of another.
+//   kWidth 4: four doubles in an AVX register, four floats in an SSE one (AVX2 code only).
+//
+// The code for one width is compiled for that width's instruction set alone, in a translation unit
+// of its own (src/ext/many_sse2.cpp, many_avx2.cpp). Everything here is a template over the width
+// that calls no inline function of one series, so each unit instantiates only its own code and no
+// definition compiled for AVX2 can stand in for one that other code calls.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/numeric.h"
+#include "core/two_pole_coefficients.h"
+
+namespace seriesfilters {
+
+template <int kWidth>
+struct LaneVectors;
+
+template <>
+struct LaneVectors<2> {
+  using Double = double __attribute__((vector_size(16)));
+  using DoubleBits = int64_t __attribute__((vector_size(16)));
+};
+
+template <>
+struct LaneVectors<4> {
+  using Double = double __attribute__((vector_size(32)));
+  using DoubleBits = int64_t __attribute__((vector_size(32)));
+};
+
+// Four floats in one register, whatever the width: kWidth of them are lanes, the others unused.
+using FloatVector = float __attribute__((vector_size(16)));
+using FloatBits = int32_t __attribute__((vector_size(16)));
+
+// kWidth doubles, lane by lane.
+template <int kWidth>
+struct DoubleLanes {
+  using Vector = typename LaneVectors<kWidth>::Double;
+  Vector v;
+
+  double operator[](int lane) const { return v[lane]; }
+  void Set(int lane, double x) { v[lane] = x; }
+
+#define SERIESFILTERS_LANE_OPERATOR(op)                                                 \
+  friend DoubleLanes operator op(DoubleLanes a, DoubleLanes b) { return {a.v op b.v}; } \
+  friend DoubleLanes operator op(DoubleLanes a, double b) { return {a.v op b}; }        \
+  friend DoubleLanes operator op(double a, DoubleLanes b) { return {a op b.v}; }
+  SERIESFILTERS_LANE_OPERATOR(+)
+  SERIESFILTERS_LANE_OPERATOR(-)
+  SERIESFILTERS_LANE_OPERATOR(*)
+  SERIESFILTERS_LANE_OPERATOR(/)
+#undef SERIESFILTERS_LANE_OPERATOR
+};
+
+// kWidth floats, lane by lane, in the first lanes of a FloatVector.
+template <int kWidth>
+struct FloatLanes {
+  FloatVector v;
+
+  float operator[](int lane) const { return v[lane]; }
+  void Set(int lane, float x) { v[lane] = x; }
+
+#define SERIESFILTERS_LANE_OPERATOR(op)                                              \
+  friend FloatLanes operator op(FloatLanes a, FloatLanes b) { return {a.v op b.v}; } \
+  friend FloatLanes operator op(FloatLanes a, float b) { return {a.v op b}; }
+  SERIESFILTERS_LANE_OPERATOR(+)
+  SERIESFILTERS_LANE_OPERATOR(-)
+  SERIESFILTERS_LANE_OPERATOR(*)
+  SERIESFILTERS_LANE_OPERATOR(/)
+#undef SERIESFILTERS_LANE_OPERATOR
+};
+
+// kWidth periods.
+template <int kWidth>
+struct IntLanes {
+  int32_t lane[kWidth];
+
+  int32_t operator[](int k) const { return lane[k]; }
+};
+
+// Two values of each series, as core/numeric.h's DoublePair is for one: [0] and [1].
+template <class Double>
+struct LanePair {
+  Double v[2];
+
+  Double& operator[](int k) { return v[k]; }
+  const Double& operator[](int k) const { return v[k]; }
+
+#define SERIESFILTERS_LANE_OPERATOR(op)                 \
+  friend LanePair operator op(LanePair a, LanePair b) { \
+    return {a.v[0] op b.v[0], a.v[1] op b.v[1]};        \
+  }
+  SERIESFILTERS_LANE_OPERATOR(+)
+  SERIESFILTERS_LANE_OPERATOR(-)
+  SERIESFILTERS_LANE_OPERATOR(*)
+#undef SERIESFILTERS_LANE_OPERATOR
+};
+
+template <class Double>
+LanePair<Double> FirstOfEach(const LanePair<Double>& a, const LanePair<Double>& b) {
+  return {a[0], b[0]};
+}
+
+// The types of a stage run over kWidth series, as OneLane's over one.
+template <int kWidth>
+struct VectorLanes {
+  using Double = DoubleLanes<kWidth>;
+  using Float = FloatLanes<kWidth>;
+  using Int = IntLanes<kWidth>;
+  using Pair = LanePair<DoubleLanes<kWidth>>;
+  static constexpr int kCount = kWidth;
+};
+
+// ---- numeric.h's operations, lane by lane ----
+
+template <int kWidth>
+DoubleLanes<kWidth> Widen(FloatLanes<kWidth> x) {
+  if constexpr (kWidth == 2) {
+    return {_mm_cvtps_pd(x.v)};
+  } else {
+    return {_mm256_cvtps_pd(x.v)};
+  }
+}
+
+template <int kWidth>
+FloatLanes<kWidth> RoundToFloat(DoubleLanes<kWidth> x) {
+  if constexpr (kWidth == 2) {
+    return {_mm_cvtpd_ps(x.v)};
+  } else {
+    return {_mm256_cvtpd_ps(x.v)};
+  }
+}
+
+template <int kWidth>
+DoubleLanes<kWidth> Widen(IntLanes<kWidth> x) {
+  DoubleLanes<kWidth> wide{};
+  for (int k = 0; k < kWidth; ++k) wide.Set(k, static_cast<double>(x[k]));
+  return wide;
+}
+
+template <int kWidth>
+DoubleLanes<kWidth> Magnitude(DoubleLanes<kWidth> x) {
+  using Bits = typename LaneVectors<kWidth>::DoubleBits;
+  return {reinterpret_cast<typename DoubleLanes<kWidth>::Vector>(reinterpret_cast<Bits>(x.v) &
+                                                                 INT64_MAX)};
+}
+
+// kComputedNaN in every lane that holds a NaN.
+template <int kWidth>
+FloatLanes<kWidth> StoredValue(FloatLanes<kWidth> y) {
+  const FloatBits isNumber = y.v == y.v;
+  const FloatBits nan = FloatBits{} + static_cast<int32_t>(0x7FC00000u);
+  return {reinterpret_cast<FloatVector>((reinterpret_cast<FloatBits>(y.v) & isNumber) |
+                                        (nan & ~isNumber))};
+}
+
+// core/rms.h's AddSquare on each lane: the square in single precision, added in double.
+template <int kWidth>
+DoubleLanes<kWidth> AddSquare(DoubleLanes<kWidth> sum, FloatLanes<kWidth> x) {
+  const FloatLanes<kWidth> square = x * x;
+  return sum + Widen(square);
+}
+
+// ---- Parameters, one per lane ----
+
+template <int kWidth>
+struct TwoPoleCoefficientLanes {
+  DoubleLanes<kWidth> a1;
+  DoubleLanes<kWidth> c2;
+  DoubleLanes<kWidth> c3;
+};
+
+// The pole pair of each lane's period, each from MakeTwoPoleCoefficients.
+template <int kWidth>
+TwoPoleCoefficientLanes<kWidth> MakeTwoPoleCoefficients(IntLanes<kWidth> periods) {
+  TwoPoleCoefficientLanes<kWidth> lanes{};
+  for (int k = 0; k < kWidth; ++k) {
+    const TwoPoleCoefficients one = MakeTwoPoleCoefficients(periods[k]);
+    lanes.a1.Set(k, one.a1);
+    lanes.c2.Set(k, one.c2);
+    lanes.c3.Set(k, one.c3);
+  }
+  return lanes;
+}
+
+// values[series[k]] in lane k.
+template <int kWidth>
+IntLanes<kWidth> GatherLanes(const int32_t* values, const int32_t (&series)[kWidth]) {
+  IntLanes<kWidth> lanes{};
+  for (int k = 0; k < kWidth; ++k) lanes.lane[k] = values[series[k]];
+  return lanes;
+}
+template <int kWidth>
+FloatLanes<kWidth> GatherLanes(const float* values, const int32_t (&series)[kWidth]) {
+  FloatLanes<kWidth> lanes{};
+  for (int k = 0; k < kWidth; ++k) lanes.Set(k, values[series[k]]);
+  return lanes;
+}
+
+// ---- Between series and lanes: a block of kBlock elements of kWidth series ----
+
+inline constexpr int32_t kBlock = 4;
+
+// The kWidth floats at `source`, lane k from source[k].
+template <int kWidth>
+FloatLanes<kWidth> LoadLanes(const float* source) {
+  FloatLanes<kWidth> lanes{};
+  std::memcpy(&lanes.v, source, kWidth * sizeof(float));
+  return lanes;
+}
+template <int kWidth>
+void StoreLanes(float* target, FloatLanes<kWidth> lanes) {
+  std::memcpy(target, &lanes.v, kWidth * sizeof(float));
+}
+
+// elements[j] gets element j of every series, from series[k] holding elements 0 to 3 of series k:
+// a transposition.
+template <int kWidth>
+void ElementsOfSeries(const FloatVector (&series)[kWidth], FloatLanes<kWidth> (&elements)[kBlock]) {
+  if constexpr (kWidth == 2) {
+    elements[0].v = __builtin_shufflevector(series[0], series[1], 0, 4, 1, 5);
+    elements[1].v = __builtin_shufflevector(elements[0].v, elements[0].v, 2, 3, 2, 3);
+    elements[2].v = __builtin_shufflevector(series[0], series[1], 2, 6, 3, 7);
+    elements[3].v = __builtin_shufflevector(elements[2].v, elements[2].v, 2, 3, 2, 3);
+  } else {
+    static_assert(kWidth == kBlock);
+    const FloatVector low01 = __builtin_shufflevector(series[0], series[1], 0, 4, 1, 5);
+    const FloatVector high01 = __builtin_shufflevector(series[0], series[1], 2, 6, 3, 7);
+    const FloatVector low23 = __builtin_shufflevector(series[2], series[3], 0, 4, 1, 5);
+    const FloatVector high23 = __builtin_shufflevector(series[2], series[3], 2, 6, 3, 7);
+    elements[0].v = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    elements[1].v = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    elements[2].v = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    elements[3].v = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+  }
+}
+
+// The reverse: series[k] gets elements 0 to 3 of series k.
+template <int kWidth>
+void SeriesOfElements(const FloatLanes<kWidth> (&elements)[kBlock], FloatVector (&series)[kWidth]) {
+  if constexpr (kWidth == 2) {
+    const FloatVector low01 = __builtin_shufflevector(elements[0].v, elements[1].v, 0, 4, 1, 5);
+    const FloatVector low23 = __builtin_shufflevector(elements[2].v, elements[3].v, 0, 4, 1, 5);
+    series[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    series[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+  } else {
+    // A transposition is its own reverse.
+    const FloatVector rows[kWidth] = {elements[0].v, elements[1].v, elements[2].v, elements[3].v};
+    FloatLanes<kWidth> columns[kBlock];
+    ElementsOfSeries(rows, columns);
+    for (int k = 0; k < kWidth; ++k) series[k] = columns[k].v;
+  }
+}
+
+}  // namespace seriesfilters

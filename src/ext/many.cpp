@@ -1,0 +1,174 @@
+// The many-series functions of the companion library: each export on many series in one call,
+// lane i exactly the export on series i. The C functions are made from the export list and must
+// match the declarations in seriesfilters_many.h, or this fails to compile.
+//
+// The series are taken a window at a time, sorted by length within it (longest first), and cut
+// into groups of similar length that the kernels of the widest instruction set the processor has
+// run side by side (many_kernel.h). A series left alone in its group runs as the export runs it.
+#include "ext/many.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <type_traits>
+
+#include "core/rms.h"
+#include "core/stage_runner.h"
+#include "export_list.h"
+#include "filters/filters.h"
+#include "seriesfilters_many.h"
+
+// The kernels need SSE2: every x86 build has it (the 32-bit one by its flags).
+#if defined(__SSE2__)
+#include <cpuid.h>
+#define SERIESFILTERS_MANY_KERNELS 1
+#else
+#define SERIESFILTERS_MANY_KERNELS 0
+#endif
+
+namespace seriesfilters {
+
+bool ScaleOfSumOfSquares(double sum, int32_t elements, float* scale) {
+  const double rms = RmsOfSumOfSquares(sum, elements);
+  if (rms == 0.0) return false;
+  *scale = RoundToFloat(rms);
+  return true;
+}
+
+namespace {
+
+// Series sorted and grouped together: enough for several groups of the widest kernels, little
+// enough for the stack.
+constexpr int32_t kWindow = 64;
+
+#if SERIESFILTERS_MANY_KERNELS
+// AVX2, and an operating system that keeps the AVX registers across thread switches.
+bool ProcessorHasAvx2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  uint32_t savedLow = 0, savedHigh = 0;
+  __asm__("xgetbv" : "=a"(savedLow), "=d"(savedHigh) : "c"(0));
+  if ((savedLow & 6u) != 6u) return false;  // the SSE and AVX register states
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0;
+}
+#endif
+
+ManyKernel WidestKernel() {
+  if (ManyKernelSupported(ManyKernel::kAvx2)) return ManyKernel::kAvx2;
+  if (ManyKernelSupported(ManyKernel::kSse2)) return ManyKernel::kSse2;
+  return ManyKernel::kScalar;
+}
+
+// The kernel in use, or -1 until the first call chooses it.
+std::atomic<int> activeKernel{-1};
+
+// Runs `one(call, i)` (the export on series i) or the kernels on every series with elements.
+template <class One>
+void RunMany(const ManyCall& call, int32_t seriesCount, int exportIndex, One&& one) {
+  const ManyKernel kernel = ActiveManyKernel();
+#if SERIESFILTERS_MANY_KERNELS
+  if (kernel != ManyKernel::kScalar) {
+    const GroupKernels& kernels =
+        kernel == ManyKernel::kAvx2 ? kAvx2GroupKernels : kSse2GroupKernels;
+    int32_t series[kWindow];
+    for (int32_t start = 0; start < seriesCount; start += kWindow) {
+      const int32_t end = seriesCount - start > kWindow ? start + kWindow : seriesCount;
+      int32_t size = 0;
+      for (int32_t i = start; i < end; ++i) {
+        if (call.counts[i] > 0) series[size++] = i;
+      }
+      std::sort(series, series + size,
+                [&call](int32_t a, int32_t b) { return call.counts[a] > call.counts[b]; });
+      for (int32_t first = 0; first < size; first += kernels.wideLanes) {
+        const int32_t group = std::min(size - first, kernels.wideLanes);
+        if (group == 1) {
+          one(call, series[first]);
+        } else if (group <= kernels.narrowLanes) {
+          kernels.narrow[exportIndex](call, series + first, group);
+        } else {
+          kernels.wide[exportIndex](call, series + first, group);
+        }
+      }
+    }
+    return;
+  }
+#else
+  (void)exportIndex;
+  (void)kernel;
+#endif
+  for (int32_t i = 0; i < seriesCount; ++i) {
+    if (call.counts[i] > 0) one(call, i);
+  }
+}
+
+}  // namespace
+
+bool ManyKernelSupported(ManyKernel kernel) {
+  switch (kernel) {
+    case ManyKernel::kScalar:
+      return true;
+    case ManyKernel::kSse2:
+      return SERIESFILTERS_MANY_KERNELS != 0;
+    case ManyKernel::kAvx2:
+#if SERIESFILTERS_MANY_KERNELS && (defined(__x86_64__) || defined(__i386__))
+    {
+      static const bool hasAvx2 = ProcessorHasAvx2();  // cpuid is slow in virtual machines
+      return hasAvx2;
+    }
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+ManyKernel ActiveManyKernel() {
+  int active = activeKernel.load(std::memory_order_relaxed);
+  if (active < 0) {
+    active = static_cast<int>(WidestKernel());
+    activeKernel.store(active, std::memory_order_relaxed);
+  }
+  return static_cast<ManyKernel>(active);
+}
+
+bool ForceManyKernel(ManyKernel kernel) {
+  if (!ManyKernelSupported(kernel)) return false;
+  activeKernel.store(static_cast<int>(kernel), std::memory_order_relaxed);
+  return true;
+}
+
+}  // namespace seriesfilters
+
+extern "C" {
+
+#define SERIESFILTERS_PARAMETER_ARRAY(Type, name) const Type* name##s
+#define SERIESFILTERS_KEEP_ARRAY(Type, name) call.name##s = name##s
+#define SERIESFILTERS_ELEMENT(Type, name) call.name##s[i]
+#define SERIESFILTERS_DEFINE_MANY(ordinal, Name, ...)                                        \
+  void SERIESFILTERS_CALL Name##Many(                                                        \
+      int32_t seriesCount, const float* const* inputs, const int32_t* counts,                \
+      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_ARRAY, __VA_ARGS__),              \
+      float* const* outputs) {                                                               \
+    if (seriesCount <= 0) return;                                                            \
+    seriesfilters::ManyCall call{inputs,  counts,  outputs, nullptr, nullptr,                \
+                                 nullptr, nullptr, nullptr, nullptr};                        \
+    (SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_KEEP_ARRAY, __VA_ARGS__));                   \
+    seriesfilters::RunMany(                                                                  \
+        call, seriesCount, ordinal - 1, [](const seriesfilters::ManyCall& call, int32_t i) { \
+          seriesfilters::Run(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(     \
+                                 SERIESFILTERS_ELEMENT, __VA_ARGS__)),                       \
+                             call.inputs[i], call.counts[i], call.outputs[i]);               \
+        });                                                                                  \
+  }                                                                                          \
+  static_assert(std::is_same_v<Name##ManyFn, decltype(&Name##Many)>,                         \
+                "the header's " #Name "ManyFn differs");
+SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_MANY)
+#undef SERIESFILTERS_DEFINE_MANY
+#undef SERIESFILTERS_ELEMENT
+#undef SERIESFILTERS_KEEP_ARRAY
+#undef SERIESFILTERS_PARAMETER_ARRAY
+
+}  // extern "C"

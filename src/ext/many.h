@@ -1,0 +1,66 @@
+// Inside the many-series functions: the arrays of a call, the kernels that run groups of series
+// side by side (many_kernel.h) and the choice among them. Tests link these directly and force each
+// kernel in turn; the shared library exports none of it.
+#pragma once
+
+#include <cstdint>
+
+#include "export_list.h"
+
+namespace seriesfilters {
+
+// The arrays of one call of a many-series function.
+struct ManyCall {
+  const float* const* inputs;
+  const int32_t* counts;
+  float* const* outputs;
+  // One array per parameter name of the export list, named in the plural; each export reads its
+  // own.
+  const int32_t* periods;
+  const int32_t* hpPeriods;
+  const int32_t* lpPeriods;
+  const float* gammas;
+  const int32_t* minPeriods;
+  const float* betas;
+};
+
+#define SERIESFILTERS_COUNT_EXPORT(ordinal, Name, ...) +1
+inline constexpr int kExportCount = 0 SERIESFILTERS_EXPORTS(SERIESFILTERS_COUNT_EXPORT);
+#undef SERIESFILTERS_COUNT_EXPORT
+
+// Runs one export on the series series[0 .. size-1] of the call (indices into its arrays, each with
+// a count above zero) side by side, each exactly as the export would.
+using GroupKernel = void (*)(const ManyCall& call, const int32_t* series, int32_t size);
+
+// The kernels of one instruction set, indexed by ordinal - 1: `narrow` takes groups of up to
+// narrowLanes series, `wide` up to wideLanes.
+struct GroupKernels {
+  int32_t narrowLanes;
+  int32_t wideLanes;
+  GroupKernel narrow[kExportCount];
+  GroupKernel wide[kExportCount];
+};
+
+// In builds for x86 (many_sse2.cpp, many_avx2.cpp).
+extern const GroupKernels kSse2GroupKernels;
+extern const GroupKernels kAvx2GroupKernels;
+
+// *scale = the RMS of `elements` elements whose squares, added in order, make `sum`, rounded to
+// float, as the oscillators compute it (core/rms.h); false, and no scale, when the RMS is zero.
+// Out of line, so that code compiled for AVX2 holds no copy of the scalar helpers.
+bool ScaleOfSumOfSquares(double sum, int32_t elements, float* scale);
+
+// Which kernels the calls run: chosen on the first call, as the widest that the processor has.
+enum class ManyKernel { kScalar, kSse2, kAvx2 };
+
+// Whether this build and this processor can run `kernel`.
+bool ManyKernelSupported(ManyKernel kernel);
+
+// The kernel that calls use.
+ManyKernel ActiveManyKernel();
+
+// Makes the calls use `kernel`, for tests (calls running meanwhile may use either). Returns false,
+// and changes nothing, where the kernel is not supported.
+bool ForceManyKernel(ManyKernel kernel);
+
+}  // namespace seriesfilters
