@@ -115,8 +115,15 @@ bool ManyKernelSupported(ManyKernel kernel) {
     case ManyKernel::kAvx2:
 #if SERIESFILTERS_MANY_KERNELS && (defined(__x86_64__) || defined(__i386__))
     {
-      static const bool hasAvx2 = ProcessorHasAvx2();  // cpuid is slow in virtual machines
-      return hasAvx2;
+      // Asked once, since cpuid is slow in virtual machines. An atomic, not a local static, whose
+      // guard would bring the C++ runtime's locks and terminate handler into the library.
+      static std::atomic<int> hasAvx2{-1};
+      int known = hasAvx2.load(std::memory_order_relaxed);
+      if (known < 0) {
+        known = ProcessorHasAvx2() ? 1 : 0;
+        hasAvx2.store(known, std::memory_order_relaxed);
+      }
+      return known == 1;
     }
 #else
       return false;

@@ -55,6 +55,11 @@ struct GroupLanes {
   }
 };
 
+// Whole blocks prefetch their series this many elements ahead, once per cache line (a prefetch
+// never faults, so past a series' end it is harmless).
+inline constexpr int64_t kElementsPerLine = 64 / sizeof(float);
+inline constexpr int64_t kPrefetchAhead = 1 * kElementsPerLine;
+
 // Elements begin .. begin + kBlock - 1 of every lane: x[m][j] holds element begin + j of the
 // lanes of register m; zero in a lane whose series has fewer elements.
 template <int kWidth, int kVectors>
@@ -65,7 +70,13 @@ template <int kWidth, int kVectors>
     if (lanes.wholeReads[m] - begin >= kBlock) {
       FloatVector series[kWidth];
       for (int k = 0; k < kWidth; ++k) {
-        std::memcpy(&series[k], lanes.input[m * kWidth + k] + begin, sizeof(FloatVector));
+        const float* input = lanes.input[m * kWidth + k];
+        // A group reads and writes more streams than the processor follows on its own.
+        if (begin % kElementsPerLine == 0) {
+          __builtin_prefetch(input + begin + kPrefetchAhead);
+          __builtin_prefetch(lanes.output[m * kWidth + k] + begin + kPrefetchAhead, 1);
+        }
+        std::memcpy(&series[k], input + begin, sizeof(FloatVector));
       }
       ElementsOfSeries(series, x[m]);
       continue;

@@ -1,6 +1,7 @@
 // A Windows host for the DLL: loads seriesfilters.dll with LoadLibrary, binds every export by name
-// and by ordinal, and checks the worked examples and the literal model bit for bit. Prints a line
-// per failure and a closing count; exits non-zero on any difference.
+// and by ordinal, and checks the worked examples, the literal model, the companion DLL's streams
+// and its many-series functions (each kernel forced in turn) bit for bit. Prints a line per
+// failure and a closing count; exits non-zero on any difference.
 // With --table, it writes the bit table (tests/bit_table.h) on standard output instead.
 #include <fcntl.h>
 #include <float.h>
@@ -17,6 +18,8 @@
 
 #include "bit_table.h"
 #include "exports_binding.h"
+#include "ext/many.h"
+#include "many_checks.h"
 #include "random_cases.h"
 #include "stream_checks.h"
 #include "worked_examples.h"
@@ -164,6 +167,22 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> badStates = CheckBadStates();
   tally.Check(badStates.empty(), badStates.empty() ? "" : badStates.front());
+
+  // The many-series functions, with each kernel that the processor has, against the DLL's exports.
+  for (const auto kernel : {seriesfilters::ManyKernel::kScalar, seriesfilters::ManyKernel::kSse2,
+                            seriesfilters::ManyKernel::kAvx2}) {
+    if (!seriesfilters::ForceManyKernel(kernel)) continue;
+    const std::string name = " (kernel " + std::to_string(static_cast<int>(kernel)) + ")";
+    for (const Export which : kAllExports) {
+      RandomUniverses universes(57u + static_cast<unsigned>(which));
+      for (int trial = 0; trial < 15; ++trial) {
+        const std::vector<std::string> failures = CheckMany(which, universes.Next());
+        tally.Check(failures.empty(), failures.empty() ? "" : failures.front() + name);
+      }
+      const std::vector<std::string> empty = CheckEmptyCalls(which);
+      tally.Check(empty.empty(), empty.empty() ? "" : empty.front() + name);
+    }
+  }
 
   std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
   return tally.failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
