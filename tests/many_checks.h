@@ -16,10 +16,23 @@
 #include "bits.h"
 #include "export_calls.h"
 #include "export_list.h"
+#include "ext/many.h"
 #include "random_cases.h"
 #include "seriesfilters_many.h"
 
 namespace testing_support {
+
+inline std::string NameOf(seriesfilters::ManyKernel kernel) {
+  switch (kernel) {
+    case seriesfilters::ManyKernel::kScalar:
+      return "Scalar";
+    case seriesfilters::ManyKernel::kSse2:
+      return "Sse2";
+    case seriesfilters::ManyKernel::kAvx2:
+      return "Avx2";
+  }
+  return "?";
+}
 
 struct ManyLane {
   int series;       // index into the universe's series

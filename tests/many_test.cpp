@@ -21,18 +21,6 @@ using seriesfilters::ManyKernel;
 
 constexpr ManyKernel kKernels[] = {ManyKernel::kScalar, ManyKernel::kSse2, ManyKernel::kAvx2};
 
-std::string NameOf(ManyKernel kernel) {
-  switch (kernel) {
-    case ManyKernel::kScalar:
-      return "Scalar";
-    case ManyKernel::kSse2:
-      return "Sse2";
-    case ManyKernel::kAvx2:
-      return "Avx2";
-  }
-  return "?";
-}
-
 std::string Joined(const std::vector<std::string>& failures) {
   std::string text;
   for (std::size_t k = 0; k < failures.size() && k < 5; ++k) text += failures[k] + "\n";

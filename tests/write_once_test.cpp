@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "bits.h"
 #include "export_calls.h"
+#include "many_checks.h"
 #include "test_series.h"
 
 namespace {
@@ -115,6 +118,59 @@ TEST_P(WriteOnceTest, EveryElementIsStoredAtMostOnce) {
     }
   }
 }
+
+// A many-series call, with each kernel: one lane of eight is watched, among lanes a few elements
+// longer and shorter that share its registers, so that its blocks are stored both whole and
+// element by element.
+class ManyWriteOnceTest
+    : public ::testing::TestWithParam<std::tuple<Export, seriesfilters::ManyKernel>> {
+ protected:
+  void SetUp() override {
+    if (!seriesfilters::ForceManyKernel(std::get<1>(GetParam())))
+      GTEST_SKIP() << "not supported by this processor";
+  }
+  void TearDown() override {
+    for (const auto kernel : {seriesfilters::ManyKernel::kSse2, seriesfilters::ManyKernel::kAvx2})
+      seriesfilters::ForceManyKernel(kernel);  // back to the widest
+  }
+};
+
+TEST_P(ManyWriteOnceTest, EveryElementOfALaneIsStoredAtMostOnce) {
+  constexpr int kLanes = 8;
+  constexpr int kWatched = 2;
+  const Export which = std::get<0>(GetParam());
+  for (const int32_t count : {1, 99, 100, 101, 357, 3001}) {
+    const std::vector<float> input = SineOnRamp(count + 3 * kLanes);
+    const std::vector<float> written = ModelOutput(
+        which, {}, std::vector<float>(input.begin(), input.begin() + count), kUntouched);
+    std::vector<std::vector<float>> others(kLanes, std::vector<float>(input.size(), kUntouched));
+    const std::vector<int> stores =
+        StoresPerElement(std::vector<float>(count, kUntouched), [&](float* output) {
+          const float* inputs[kLanes];
+          float* outputs[kLanes];
+          int32_t counts[kLanes];
+          for (int k = 0; k < kLanes; ++k) {
+            inputs[k] = input.data();
+            outputs[k] = k == kWatched ? output : others[k].data();
+            counts[k] = count + 3 * (kWatched - k);
+          }
+          CallMany(which, kLanes, inputs, counts, std::vector<Parameters>(kLanes), outputs);
+        });
+    for (int32_t i = 0; i < count; ++i) {
+      const int expected = Bits(written[i]) == Bits(kUntouched) ? 0 : 1;
+      ASSERT_EQ(stores[i], expected) << "element " << i << " of " << count;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyWriteOnceTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllExports),
+                                            ::testing::Values(seriesfilters::ManyKernel::kScalar,
+                                                              seriesfilters::ManyKernel::kSse2,
+                                                              seriesfilters::ManyKernel::kAvx2)),
+                         [](const auto& info) {
+                           return NameOf(std::get<0>(info.param)) + NameOf(std::get<1>(info.param));
+                         });
 
 // The watch itself sees a store made twice.
 TEST(WriteOnceWatch, CountsEveryStore) {

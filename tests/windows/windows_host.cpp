@@ -18,7 +18,6 @@
 
 #include "bit_table.h"
 #include "exports_binding.h"
-#include "ext/many.h"
 #include "many_checks.h"
 #include "random_cases.h"
 #include "stream_checks.h"
@@ -172,7 +171,7 @@ int main(int argc, char** argv) {
   for (const auto kernel : {seriesfilters::ManyKernel::kScalar, seriesfilters::ManyKernel::kSse2,
                             seriesfilters::ManyKernel::kAvx2}) {
     if (!seriesfilters::ForceManyKernel(kernel)) continue;
-    const std::string name = " (kernel " + std::to_string(static_cast<int>(kernel)) + ")";
+    const std::string name = " (kernel " + NameOf(kernel) + ")";
     for (const Export which : kAllExports) {
       RandomUniverses universes(57u + static_cast<unsigned>(which));
       for (int trial = 0; trial < 15; ++trial) {
