@@ -78,7 +78,8 @@ if(bit_table_tests)
     ${PROJECT_SOURCE_DIR}/tests/linked_binding.cpp ${PROJECT_SOURCE_DIR}/tests/literal_model.cpp)
   target_include_directories(seriesfilters_linux_bit_table PRIVATE
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(seriesfilters_linux_bit_table PRIVATE seriesfilters)
+  # The literal model takes exp and cos from the library's own functions.
+  target_link_libraries(seriesfilters_linux_bit_table PRIVATE seriesfilters seriesfilters_internal)
   add_test(NAME windows.BitTablesMatchLinux
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/bit_tables_match.sh
                    $<TARGET_FILE:seriesfilters_linux_bit_table> ${bit_table_arguments})
