@@ -1,0 +1,175 @@
+// Writes what the native libraries compute, as hex bit patterns of floats, for the JavaScript
+// tests to compare with the WebAssembly module bit for bit. Each line is "<kind> <call> on
+// <series>: <bits>...", <call> being "Name param=value..." with factors as the hex bits of
+// their float; elements left unwritten show 7FA5A5A5. Kinds: "series" (the input), "whole" (the
+// export on the whole series), "stream" (each bar's value through a stream, committed one at a
+// time) and "peek" (before each bar is committed, the value of that bar plus one, peeked).
+//
+//   native_table                      every call of the bit table on every series of it
+//   native_table CSV COLUMN CALL...   the given calls on one column of a CSV file, by name
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bit_table.h"
+#include "seriesfilters_stream.h"
+
+namespace {
+
+using testing_support::Bits;
+using testing_support::Export;
+using testing_support::kAllExports;
+using testing_support::kUntouched;
+using testing_support::NameOf;
+using testing_support::Parameters;
+using testing_support::bit_table::NamedSeries;
+using testing_support::bit_table::Text;
+
+std::string Hex(const std::vector<float>& values) {
+  std::string text;
+  for (const float y : values) {
+    char bits[16];
+    std::snprintf(bits, sizeof bits, " %08X", static_cast<unsigned>(Bits(y)));
+    text += bits;
+  }
+  return text;
+}
+
+// "Name param=value...", the parameters in the export's order.
+std::string CallText(Export which, const Parameters& p) {
+  std::string text = NameOf(which);
+  switch (which) {
+#define SERIESFILTERS_TEXT(Type, name) Text(#name, p.name)
+#define SERIESFILTERS_DESCRIBE(ordinal, Name, ...)                        \
+  case Export::k##Name:                                                   \
+    for (const std::string& part :                                        \
+         {SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TEXT, __VA_ARGS__)}) \
+      text += part;                                                       \
+    break;
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_DESCRIBE)
+#undef SERIESFILTERS_DESCRIBE
+#undef SERIESFILTERS_TEXT
+  }
+  return text;
+}
+
+void Init(SeriesFilterStream* stream, Export which, const Parameters& p) {
+  switch (which) {
+#define SERIESFILTERS_ARGUMENT(Type, name) p.name
+#define SERIESFILTERS_INIT(ordinal, Name, ...)                                                   \
+  case Export::k##Name:                                                                          \
+    Name##StreamInit(stream, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__)); \
+    return;
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_INIT)
+#undef SERIESFILTERS_INIT
+#undef SERIESFILTERS_ARGUMENT
+  }
+}
+
+void WriteCall(Export which, const Parameters& p, const NamedSeries& series) {
+  const std::string call = CallText(which, p) + " on " + series.name + ":";
+  const std::vector<float> whole =
+      testing_support::LibraryOutput(which, p, series.values, kUntouched);
+  std::vector<float> streamed(series.values.size(), kUntouched);
+  std::vector<float> peeked(series.values.size(), kUntouched);
+  SeriesFilterStream stream;
+  Init(&stream, which, p);
+  for (std::size_t k = 0; k < series.values.size(); ++k) {
+    SeriesFilterStreamPeek(&stream, series.values[k] + 1.0f, &peeked[k]);
+    SeriesFilterStreamUpdate(&stream, series.values[k], &streamed[k]);
+  }
+  std::printf("whole %s%s\nstream %s%s\npeek %s%s\n", call.c_str(), Hex(whole).c_str(),
+              call.c_str(), Hex(streamed).c_str(), call.c_str(), Hex(peeked).c_str());
+}
+
+void WriteSeries(const NamedSeries& series) {
+  std::printf("series %s:%s\n", series.name, Hex(series.values).c_str());
+}
+
+// One column of a CSV file with a header row, by the column's name.
+std::vector<float> Column(const char* path, const std::string& name) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  std::stringstream header(line);
+  std::string cell;
+  int index = 0;
+  while (std::getline(header, cell, ',') && cell != name) ++index;
+  std::vector<float> values;
+  while (std::getline(file, line)) {
+    std::stringstream cells(line);
+    for (int i = 0; i <= index; ++i) std::getline(cells, cell, ',');
+    values.push_back(std::strtof(cell.c_str(), nullptr));
+  }
+  return values;
+}
+
+// Parses "Name param=value..." as CallText writes it; false if it names no export.
+bool Parse(const std::string& text, Export* which, Parameters* p) {
+  std::stringstream words(text);
+  std::string word;
+  words >> word;
+  bool found = false;
+  for (const Export candidate : kAllExports) {
+    if (NameOf(candidate) == word) *which = candidate, found = true;
+  }
+  while (found && words >> word) {
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const char* value = word.c_str() + equals + 1;
+    const int32_t period = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+    const float factor =
+        testing_support::FromBits(static_cast<uint32_t>(std::strtoul(value, nullptr, 16)));
+    if (name == "period") {
+      p->period = period;
+    } else if (name == "hpPeriod") {
+      p->hpPeriod = period;
+    } else if (name == "lpPeriod") {
+      p->lpPeriod = period;
+    } else if (name == "minPeriod") {
+      p->minPeriod = period;
+    } else if (name == "gamma") {
+      p->gamma = factor;
+    } else if (name == "beta") {
+      p->beta = factor;
+    } else {
+      found = false;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) {
+    for (const NamedSeries& series : testing_support::bit_table::Series()) WriteSeries(series);
+    for (const auto& [which, p] : testing_support::bit_table::Calls()) {
+      for (const NamedSeries& series : testing_support::bit_table::Series()) {
+        WriteCall(which, p, series);
+      }
+    }
+    return 0;
+  }
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s [CSV COLUMN 'Name param=value...'...]\n", argv[0]);
+    return 2;
+  }
+  const std::string column = argv[2];
+  const NamedSeries series{column.c_str(), Column(argv[1], column)};
+  WriteSeries(series);
+  for (int i = 3; i < argc; ++i) {
+    Export which = kAllExports[0];
+    Parameters p;
+    if (!Parse(argv[i], &which, &p)) {
+      std::fprintf(stderr, "not a call: %s\n", argv[i]);
+      return 2;
+    }
+    WriteCall(which, p, series);
+  }
+  return 0;
+}
