@@ -23,6 +23,7 @@
 #include "export_list.h"
 #include "seriesfilters.h"
 #include "seriesfilters_stream.h"
+#include "typical_parameters.h"
 
 namespace {
 
@@ -119,17 +120,6 @@ void LaguerreChain(const float* input, int32_t count, float* output) {
   }
   output[0] = static_cast<float>(l);
 }
-
-// The parameters every export is measured with, one member per parameter name of the export list.
-struct TypicalParameters {
-  int32_t period = 20;
-  int32_t hpPeriod = 48;
-  int32_t lpPeriod = 10;
-  float gamma = 0.8f;
-  int32_t minPeriod = 10;
-  float beta = 0.5f;
-};
-constexpr TypicalParameters kTypical;
 
 // The kernel (or kernels, separated by '|') that bounds an export: the two-pole chain, unless
 // named here.

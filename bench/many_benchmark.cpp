@@ -28,6 +28,7 @@
 #include "ext/many.h"
 #include "seriesfilters.h"
 #include "seriesfilters_many.h"
+#include "typical_parameters.h"
 
 namespace {
 
@@ -74,18 +75,6 @@ Universe& Cached() {
   static Universe universe(16, 2000);
   return universe;
 }
-
-// The parameters every function is measured with, the same in every lane (one member per
-// parameter name of the export list), as in bench/filters_benchmark.cpp.
-struct TypicalParameters {
-  int32_t period = 20;
-  int32_t hpPeriod = 48;
-  int32_t lpPeriod = 10;
-  float gamma = 0.8f;
-  int32_t minPeriod = 10;
-  float beta = 0.5f;
-};
-constexpr TypicalParameters kTypical;
 
 // Series first .. first + count - 1 of the universe.
 using Work = std::function<void(Universe&, int32_t first, int32_t count)>;
