@@ -1,0 +1,341 @@
+// What the C# tests share: float bits, exact decimal parsing, the binding's methods found by the
+// export's name and parameter names, and the files that the build hands over in the environment.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Linq;
+using System.Numerics;
+using System.Reflection;
+using System.Text.RegularExpressions;
+using NUnit.Framework;
+
+namespace SeriesFilters.Tests
+{
+    internal static class Bits
+    {
+        /// <summary>The quiet NaN 0x7FC00000 that marks unwritten elements.</summary>
+        internal const uint UnwrittenNaN = 0x7FC00000u;
+
+        internal static uint Of(float value)
+        {
+            return BitConverter.ToUInt32(BitConverter.GetBytes(value), 0);
+        }
+
+        internal static float Float(uint bits)
+        {
+            return BitConverter.ToSingle(BitConverter.GetBytes(bits), 0);
+        }
+
+        internal static float[] Filled(int length, uint bits)
+        {
+            var array = new float[length];
+            float value = Float(bits);
+            for (int i = 0; i < length; ++i)
+                array[i] = value;
+            return array;
+        }
+
+        internal static string Hex(uint bits)
+        {
+            return bits.ToString("X8", CultureInfo.InvariantCulture);
+        }
+
+        /// <summary>Fails, naming the first element whose bits differ.</summary>
+        internal static void AssertEqual(uint[] expected, float[] actual, int length, string what)
+        {
+            Assert.That(actual.Length, Is.GreaterThanOrEqualTo(length), what + ": length");
+            for (int i = 0; i < length; ++i)
+            {
+                uint bits = Of(actual[i]);
+                if (bits != expected[i])
+                    Assert.Fail("{0}: element {1} is {2} ({3}), expected {4} ({5})", what, i,
+                                Hex(bits), actual[i].ToString("R", CultureInfo.InvariantCulture),
+                                Hex(expected[i]),
+                                Float(expected[i]).ToString("R", CultureInfo.InvariantCulture));
+            }
+        }
+
+        /// <summary>
+        /// The float nearest to a decimal number (ties to even), as strtof gives it: computed
+        /// exactly with big integers, so that no double rounding of the runtime's parser can reach
+        /// the result.
+        /// </summary>
+        internal static float ParseDecimal(string text)
+        {
+            string s = text.Trim();
+            bool negative = s.StartsWith("-", StringComparison.Ordinal);
+            if (negative || s.StartsWith("+", StringComparison.Ordinal))
+                s = s.Substring(1);
+            int exponent = 0;
+            int e = s.IndexOfAny(new[] { 'e', 'E' });
+            if (e >= 0)
+            {
+                exponent = int.Parse(s.Substring(e + 1), NumberStyles.AllowLeadingSign,
+                                     CultureInfo.InvariantCulture);
+                s = s.Substring(0, e);
+            }
+            int point = s.IndexOf('.');
+            if (point >= 0)
+            {
+                exponent -= s.Length - point - 1;
+                s = s.Remove(point, 1);
+            }
+            if (s.Length == 0 || !s.All(char.IsDigit))
+                throw new FormatException("not a decimal number: " + text);
+            BigInteger digits = BigInteger.Parse(s, CultureInfo.InvariantCulture);
+            uint magnitude = digits.IsZero ? 0u : NearestMagnitude(digits, exponent);
+            return Float(negative ? magnitude | 0x80000000u : magnitude);
+        }
+
+        /// <summary>The bits of the positive float nearest to digits × 10^exponent.</summary>
+        private static uint NearestMagnitude(BigInteger digits, int exponent)
+        {
+            // A first guess from the runtime's parser, then corrected against the exact midpoints
+            // with its neighbours.
+            double guess = double.Parse(digits.ToString(CultureInfo.InvariantCulture) + "e" +
+                                            exponent.ToString(CultureInfo.InvariantCulture),
+                                        CultureInfo.InvariantCulture);
+            uint bits = Of((float)guess) & 0x7FFFFFFFu;
+            if (bits >= 0x7F800000u)
+                bits = 0x7F7FFFFFu;
+            while (true)
+            {
+                if (bits < 0x7F7FFFFFu)
+                {
+                    int above = CompareWithMidpoint(digits, exponent, bits, bits + 1);
+                    if (above > 0 || (above == 0 && (bits & 1) != 0))
+                    {
+                        ++bits;
+                        continue;
+                    }
+                }
+                if (bits > 0)
+                {
+                    int below = CompareWithMidpoint(digits, exponent, bits - 1, bits);
+                    if (below < 0 || (below == 0 && (bits & 1) != 0))
+                    {
+                        --bits;
+                        continue;
+                    }
+                }
+                return bits;
+            }
+        }
+
+        /// <summary>The sign of digits × 10^exponent minus the midpoint of two positive
+        /// floats.</summary>
+        private static int CompareWithMidpoint(BigInteger digits, int exponent, uint low, uint high)
+        {
+            int lowExponent, highExponent;
+            BigInteger lowMantissa = Decompose(low, out lowExponent);
+            BigInteger highMantissa = Decompose(high, out highExponent);
+            int common = Math.Min(lowExponent, highExponent);
+            // midpoint = sum × 2^(common - 1)
+            BigInteger sum = (lowMantissa << (lowExponent - common)) +
+                             (highMantissa << (highExponent - common));
+            int twos = common - 1;
+            BigInteger left = digits, right = sum;
+            if (exponent >= 0)
+                left *= BigInteger.Pow(10, exponent);
+            else
+                right *= BigInteger.Pow(10, -exponent);
+            if (twos >= 0)
+                right <<= twos;
+            else
+                left <<= -twos;
+            return left.CompareTo(right);
+        }
+
+        /// <summary>A finite positive float as mantissa × 2^exponent.</summary>
+        private static BigInteger Decompose(uint bits, out int exponent)
+        {
+            int biased = (int)(bits >> 23);
+            uint fraction = bits & 0x7FFFFFu;
+            if (biased == 0)
+            {
+                exponent = -149;
+                return fraction;
+            }
+            exponent = biased - 150;
+            return fraction | 0x800000u;
+        }
+    }
+
+    /// <summary>The files and programs that the build passes to the tests.</summary>
+    internal static class TestFiles
+    {
+        internal static string Named(string variable)
+        {
+            string value = Environment.GetEnvironmentVariable(variable);
+            if (string.IsNullOrEmpty(value))
+                Assert.Fail("the environment variable {0} must name the file (ctest sets it)",
+                            variable);
+            if (!File.Exists(value))
+                Assert.Fail("{0}={1}: no such file", variable, value);
+            return value;
+        }
+    }
+
+    /// <summary>
+    /// The binding's methods for an export, found by the export's name: the form that returns a
+    /// new array, the form that writes into the caller's, and the stream class.
+    /// </summary>
+    internal sealed class Binding
+    {
+        private readonly MethodInfo returning;
+        private readonly MethodInfo into;
+        private readonly Type stream;
+
+        internal Binding(string export)
+        {
+            Export = export;
+            var methods = typeof(Filters).GetMethods(BindingFlags.Public | BindingFlags.Static)
+                              .Where(m => m.Name == export).ToArray();
+            returning = methods.Single(m => m.ReturnType == typeof(float[]));
+            into = methods.Single(m => m.ReturnType == typeof(void));
+            Parameters = returning.GetParameters().Skip(1).ToArray();
+            stream = typeof(Filters).Assembly.GetType("SeriesFilters." + export + "Stream", true);
+        }
+
+        internal string Export { get; private set; }
+
+        /// <summary>The export's own parameters (after the input series), by position.</summary>
+        internal ParameterInfo[] Parameters { get; private set; }
+
+        /// <summary>
+        /// The parameters in the binding's order from "name=value" words, which must name each
+        /// parameter once, and nothing else: so the binding's names and order are the
+        /// export's. Floats are decimal, or 8 hex digits of their bits when floatsAsBits.
+        /// </summary>
+        internal object[] Arguments(string words, bool floatsAsBits)
+        {
+            var given = new Dictionary<string, string>();
+            foreach (string word in words.Split(new[] { ' ' },
+                                                StringSplitOptions.RemoveEmptyEntries))
+            {
+                int equals = word.IndexOf('=');
+                Assert.That(equals, Is.GreaterThan(0), "parameter " + word);
+                given.Add(word.Substring(0, equals), word.Substring(equals + 1));
+            }
+            var arguments = new object[Parameters.Length];
+            for (int i = 0; i < Parameters.Length; ++i)
+            {
+                ParameterInfo parameter = Parameters[i];
+                string value;
+                if (!given.TryGetValue(parameter.Name, out value))
+                    Assert.Fail("{0}: the binding's parameter {1} ({2}) is not among \"{3}\"",
+                                Export, i + 1, parameter.Name, words);
+                given.Remove(parameter.Name);
+                if (parameter.ParameterType == typeof(int))
+                    arguments[i] = int.Parse(value, NumberStyles.AllowLeadingSign,
+                                             CultureInfo.InvariantCulture);
+                else if (floatsAsBits)
+                    arguments[i] = Bits.Float(uint.Parse(value, NumberStyles.AllowHexSpecifier,
+                                                         CultureInfo.InvariantCulture));
+                else
+                    arguments[i] = Bits.ParseDecimal(value);
+            }
+            if (given.Count > 0)
+                Assert.Fail("{0}: the binding has no parameter {1}", Export,
+                            string.Join(", ", given.Keys.ToArray()));
+            return arguments;
+        }
+
+        /// <summary>Filters.Export(input, arguments...).</summary>
+        internal float[] Call(float[] input, object[] arguments)
+        {
+            return (float[])Invoke(returning, Prepend(input, arguments, null));
+        }
+
+        /// <summary>Filters.Export(input, arguments..., output).</summary>
+        internal void CallInto(float[] input, object[] arguments, float[] output)
+        {
+            Invoke(into, Prepend(input, arguments, output));
+        }
+
+        /// <summary>new ExportStream(arguments...).</summary>
+        internal FilterStream NewStream(object[] arguments)
+        {
+            try
+            {
+                return (FilterStream)Activator.CreateInstance(stream, arguments);
+            }
+            catch (TargetInvocationException error)
+            {
+                throw error.InnerException;
+            }
+        }
+
+        /// <summary>Whether the stream's bar k can differ from element k of a longer series: the
+        /// oscillators scale bars 0 to 98 by the bars so far.</summary>
+        internal bool IsOscillator
+        {
+            get { return Export.EndsWith("Oscillator", StringComparison.Ordinal); }
+        }
+
+        private static object[] Prepend(float[] input, object[] arguments, float[] output)
+        {
+            var all = new List<object> { input };
+            all.AddRange(arguments);
+            if (output != null)
+                all.Add(output);
+            return all.ToArray();
+        }
+
+        private static object Invoke(MethodInfo method, object[] arguments)
+        {
+            try
+            {
+                return method.Invoke(null, arguments);
+            }
+            catch (TargetInvocationException error)
+            {
+                throw error.InnerException;
+            }
+        }
+    }
+
+    /// <summary>The export list of the native build, src/export_list.h: name and parameters of
+    /// each export, in the order of its argument list.</summary>
+    internal static class ExportList
+    {
+        internal sealed class Entry
+        {
+            internal string Name;
+            internal List<KeyValuePair<string, Type>> Parameters =
+                new List<KeyValuePair<string, Type>>();
+        }
+
+        internal static List<Entry> Read()
+        {
+            string path = TestFiles.Named("SERIESFILTERS_EXPORT_LIST");
+            var entries = new List<Entry>();
+            var entry = new Regex(
+                @"^\s*X\(\s*\d+\s*,\s*(\w+)((?:\s*,\s*\(\s*\w+\s*,\s*\w+\s*\))*)\s*\)");
+            var parameter = new Regex(@"\(\s*(\w+)\s*,\s*(\w+)\s*\)");
+            foreach (string line in File.ReadAllLines(path))
+            {
+                var match = entry.Match(line);
+                if (!match.Success)
+                    continue;
+                var e = new Entry { Name = match.Groups[1].Value };
+                foreach (Match p in parameter.Matches(
+                             match.Groups[2].Value))
+                {
+                    Type type;
+                    if (p.Groups[1].Value == "int32_t")
+                        type = typeof(int);
+                    else if (p.Groups[1].Value == "float")
+                        type = typeof(float);
+                    else
+                        throw new InvalidDataException("unknown parameter type in " + line);
+                    e.Parameters.Add(new KeyValuePair<string, Type>(p.Groups[2].Value, type));
+                }
+                entries.Add(e);
+            }
+            Assert.That(entries.Count, Is.GreaterThanOrEqualTo(8), "exports in " + path);
+            return entries;
+        }
+    }
+}
