@@ -3,7 +3,8 @@
 A stream is a filter that has seen some bars. ``update(x)`` commits the next bar and returns the
 filter's value for it in constant time, so a host that receives bars one by one need not filter
 its whole history again. The contract: after bars x[0..k] have been committed, the value for bar k
-is exactly element k of the whole-series function called on x[0..k], bit for bit, NaN included; it
+is exactly element k of the whole-series function called on x[0..k] with ``skip_leading_nan=False``
+(a stream does not skip leading NaN), bit for bit, NaN included; it
 is NaN where that call leaves element k unwritten (bar 0 of ``LaguerreFilter`` and
 ``OneEuroFilter``, an oscillator bar whose scale is zero), as the whole-series functions return it.
 
@@ -359,3 +360,41 @@ class OneEuroFilter(_Stream):
     def __init__(self, min_period: int, beta: float):
         """A stream that has seen no bar; min_period and beta as for one_euro_filter."""
         self._start((_period(min_period, "min_period"), _factor(beta, "beta")))
+
+
+def _document_streams():
+    """Completes each stream class's docstring: its parameters, the leading-NaN rule and an
+    example whose values the tests check."""
+    examples = {
+        SuperSmoother: ("10", "[100.0, 101.0, 101.6644287109375]"),
+        HighPass: ("48", "[0.0, 0.0, 0.0]"),
+        UltimateSmoother: ("20", "[100.0, 101.0, 103.0]"),
+        BandPass: ("48, 10", "[0.0, 0.0, 0.0]"),
+        CyberneticOscillator: ("48, 10", "[nan, nan, nan]"),
+        LaguerreFilter: ("0.8, 10", "[nan, 11.3125, 16.987499237060547]"),
+        LaguerreOscillator: ("0.8, 10", "[1.0, 0.8901367783546448, 0.7979713082313538]"),
+        OneEuroFilter: ("10, 0.5", "[nan, 27.949134826660156, 48.500587463378906]"),
+    }
+    for cls, (arguments, values) in examples.items():
+        function = "".join("_" + c.lower() if c.isupper() else c for c in cls.__name__)[1:]
+        cls.__doc__ = f"""{cls.__doc__}
+
+    Parameters
+    ----------
+    {", ".join(cls._names)}
+        As for ``seriesfilters.{function}`` (scalars), checked the same way: a TypeError or
+        ValueError naming the parameter.
+
+    Leading NaN: a stream does not skip leading NaN. Each bar's value is the whole-series
+    function's with ``skip_leading_nan=False``, so a NaN bar propagates as the library defines.
+
+    Example
+    -------
+    >>> import seriesfilters as sf
+    >>> stream = sf.stream.{cls.__name__}({arguments})
+    >>> [stream.update(x) for x in (100, 101, 103)]
+    {values}
+    """
+
+
+_document_streams()

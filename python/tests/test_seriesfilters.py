@@ -1,8 +1,12 @@
 """The binding against the real library: documented examples, unwritten elements, argument
-errors, pandas, and many series at once."""
+errors, pandas, many series, grids and the leading-NaN rule, on the compiled module and
+on the ctypes path."""
 
 import csv
+import doctest
 import inspect
+import itertools
+import os
 import re
 import subprocess
 import sys
@@ -78,68 +82,276 @@ def test_worked_examples_to_the_bit(function, arguments, series, expected):
     assert not wrong, f"(index, got, expected; None: left unwritten, so NaN): {wrong}"
 
 
-def test_unwritten_elements_are_nan():
+FUNCTIONS = [  # (function, export, parameters)
+    (sf.super_smoother, "SuperSmoother", (20,)), (sf.high_pass, "HighPass", (48,)),
+    (sf.ultimate_smoother, "UltimateSmoother", (20,)), (sf.band_pass, "BandPass", (48, 10)),
+    (sf.cybernetic_oscillator, "CyberneticOscillator", (48, 10)),
+    (sf.laguerre_filter, "LaguerreFilter", (0.8, 20)),
+    (sf.laguerre_oscillator, "LaguerreOscillator", (0.8, 20)),
+    (sf.one_euro_filter, "OneEuroFilter", (10, 0.5)),
+]
+NAN = np.float32(np.nan)
+
+
+@pytest.fixture(params=["compiled", "ctypes"])
+def path(request, monkeypatch):
+    """Runs a test on the compiled module and on the ctypes path."""
+    if request.param == "compiled":
+        if not sf.compiled():
+            if os.environ.get("SERIESFILTERS_NATIVE"):
+                pytest.fail("SERIESFILTERS_NATIVE is set but the compiled module is not in use")
+            pytest.skip("no compiled module")
+    else:
+        sf.compiled()
+        monkeypatch.setattr(sf, "_native", None)
+    return request.param
+
+
+def export(name, series, parameters, skip=True):
+    """The library's export itself on one series rounded to float32, NaN where it writes
+    nothing; with skip, from the first element that is not NaN, NaN before it."""
+    x = np.array(series, dtype=np.float32)
+    y = np.full_like(x, np.nan)
+    first = 0
+    if skip:
+        present = np.flatnonzero(~np.isnan(x))
+        first = present[0] if present.size else x.size
+    if first < x.size:
+        tail_x, tail_y = np.ascontiguousarray(x[first:]), np.full(x.size - first, NAN)
+        sf._export(name)(tail_x.ctypes.data, *parameters, tail_x.size, tail_y.ctypes.data)
+        y[first:] = tail_y
+    return y
+
+
+def universe(count=37, length=300, seed=7):
+    """float64 random walks in column order (each row strided), with a constant row, rows that
+    start late (one all NaN) and a NaN inside a row."""
+    rng = np.random.default_rng(seed)
+    rows = (1000 + np.cumsum(rng.normal(size=(length, count)), axis=0)).T
+    rows[5] = 3.0
+    rows[6, :length // 7] = np.nan
+    rows[7, :] = np.nan
+    rows[8, 0] = np.frombuffer(np.uint64(0x7FF8000000012345).tobytes(), np.float64)[0]  # payload
+    rows[9, length // 2] = np.nan
+    rows[10, :] = np.arange(length)  # lengths differ after the skip: 0, 260, 299, 300
+    rows[11, :-1] = np.nan
+    return rows
+
+
+@pytest.mark.parametrize("function, name, parameters", FUNCTIONS)
+@pytest.mark.parametrize("skip", [True, False])
+def test_every_series_equals_the_export(path, function, name, parameters, skip):
+    rows = universe()
+    expected = np.stack([export(name, row, parameters, skip) for row in rows])
+    together = function(rows, *parameters, workers=3, skip_leading_nan=skip)
+    assert together.dtype == np.float32 and together.shape == rows.shape
+    assert (bits(together) == bits(expected)).all()
+    for row, wanted in zip(rows[[0, 6, 8, 11]], expected[[0, 6, 8, 11]]):
+        alone = function(np.ascontiguousarray(row), *parameters, skip_leading_nan=skip)
+        assert (bits(alone) == bits(wanted)).all()
+        as_float32 = function(row.astype(np.float32), *parameters, skip_leading_nan=skip)
+        assert (bits(as_float32) == bits(wanted)).all()
+
+
+@pytest.mark.parametrize("series, expected", [
+    ([np.nan, np.nan, 100, 101, 103], [np.nan, np.nan, 100, 101, 101.66443]),
+    ([np.nan] * 3, [np.nan] * 3),
+    ([100, np.nan, 101], [100, np.nan, np.nan]),  # a NaN after the start propagates
+    ([], []),
+])
+def test_leading_nan_rule(path, series, expected):
+    assert (bits(sf.super_smoother(series, 10)) == bits(expected)).all()
+    raw = sf.super_smoother(np.asarray(series, dtype=np.float32)[np.newaxis], 10,
+                            skip_leading_nan=False)
+    assert raw.shape == (1, len(series))
+
+
+def test_unwritten_elements_are_nan(path):
     assert np.isnan(sf.cybernetic_oscillator([42.0] * 150, 48, 10)).all()
     assert np.isnan(sf.laguerre_oscillator(np.zeros(150), 0.8, 10)).all()
     assert np.isnan(sf.one_euro_filter([5.0], 10, 0.5)).all()
     assert sf.super_smoother([], 10).shape == (0,)
     assert sf.super_smoother(np.zeros((3, 0)), 10, workers=2).shape == (3, 0)
+    assert sf.super_smoother(np.zeros((0, 5)), [10, 20]).shape == (2, 0, 5)
 
 
-@pytest.mark.parametrize("dtype", [np.float16, np.float32, np.float64, np.int32, np.int64])
-def test_any_real_dtype_is_converted_to_float32(dtype):
+@pytest.mark.parametrize("dtype", [np.float16, np.float32, np.float64, np.int32, np.int64,
+                                   np.uint8])
+def test_any_real_dtype_is_rounded_to_float32(path, dtype):
     series = np.asarray(ZIGZAG, dtype=dtype)
-    assert (bits(sf.high_pass(series, 10)) == bits(sf.high_pass(ZIGZAG, 10))).all()
+    assert (bits(sf.high_pass(series, 10)) == bits(export("HighPass", ZIGZAG, (10,)))).all()
 
 
-def test_non_contiguous_input():
-    wide = np.repeat(np.asarray(ZIGZAG, dtype=np.float64), 2)
-    assert (bits(sf.ultimate_smoother(wide[::2], 10)) == bits(sf.ultimate_smoother(ZIGZAG, 10))).all()
+def test_float64_beyond_float32_precision_is_rounded():
+    # 2**24 + 1 is not a float32: it rounds to 2**24, so the two series are the same series
+    assert (bits(sf.super_smoother([2.0**24 + 1] * 4, 10))
+            == bits(sf.super_smoother([2.0**24] * 4, 10))).all()
 
 
-def test_pandas_series_keeps_its_index_and_name():
+def test_pandas_series_keeps_its_index_and_name(path):
     index = pd.date_range("2024-01-01", periods=12, freq="D")
     prices = pd.Series(ZIGZAG, index=index, name="close")
     result = sf.super_smoother(prices, 10)
     assert isinstance(result, pd.Series)
     assert result.index.equals(index) and result.name == "close"
-    assert (bits(result.to_numpy()) == bits(sf.super_smoother(ZIGZAG, 10))).all()
+    assert (bits(result.to_numpy()) == bits(export("SuperSmoother", ZIGZAG, (10,)))).all()
 
 
-@pytest.mark.parametrize("call, error", [
-    (lambda: sf.super_smoother(ZIGZAG, 10.0), TypeError),
-    (lambda: sf.super_smoother(ZIGZAG, "10"), TypeError),
-    (lambda: sf.super_smoother(ZIGZAG, True), TypeError),
-    (lambda: sf.band_pass(ZIGZAG, 48, 2**31), ValueError),
-    (lambda: sf.laguerre_filter(ZIGZAG, "0.8", 10), TypeError),
-    (lambda: sf.one_euro_filter(ZIGZAG, 10, None), TypeError),
-    (lambda: sf.high_pass(["a", "b", "c"], 10), TypeError),
-    (lambda: sf.high_pass([1 + 2j, 3j], 10), TypeError),
-    (lambda: sf.high_pass(5.0, 10), ValueError),
-    (lambda: sf.high_pass(np.zeros((2, 2, 2)), 10), ValueError),
-    (lambda: sf.high_pass(pd.DataFrame({"a": ZIGZAG}), 10), ValueError),
-    (lambda: sf.high_pass(np.zeros((3, 20)), 10, workers=0), ValueError),
+@pytest.mark.parametrize("make", [
+    lambda rows: pd.DataFrame(rows.T, columns=[f"S{k}" for k in range(len(rows))]),
+    lambda rows: pd.DataFrame(rows.T.astype(np.float32)),
+    lambda rows: pd.DataFrame({"a": rows[0], "b": rows[6].astype(np.float32),
+                               "c": pd.array(np.round(rows[1]), dtype="Int64"),
+                               "d": pd.array(rows[2], dtype="Float64")}),
+    lambda rows: pd.DataFrame(rows[:4].T, columns=pd.MultiIndex.from_product([["x", "y"],
+                                                                               [1, 2]])),
 ])
-def test_bad_arguments_raise_before_any_call(call, error):
-    with pytest.raises(error):
+def test_frame_in_frame_out(path, make):
+    frame = make(universe())
+    frame.index = pd.date_range("2020-01-01", periods=len(frame), freq="h")
+    result = sf.laguerre_filter(frame, 0.8, 20, workers=4)
+    assert isinstance(result, pd.DataFrame)
+    assert result.index.equals(frame.index) and result.columns.equals(frame.columns)
+    for label in frame.columns:
+        column = frame[label].to_numpy(dtype=np.float64)
+        wanted = export("LaguerreFilter", column.astype(np.float32), (0.8, 20))
+        assert (bits(result[label].to_numpy()) == bits(wanted)).all(), label
+
+
+@pytest.mark.parametrize("function, name, grid, scalars", [
+    (sf.super_smoother, "SuperSmoother", {"period": [10, 20, 40]}, {}),
+    (sf.band_pass, "BandPass", {"hp_period": [30, 48], "lp_period": (5, 10, 20)}, {}),
+    (sf.laguerre_filter, "LaguerreFilter", {"gamma": np.array([0.5, 0.8])}, {"period": 20}),
+    (sf.one_euro_filter, "OneEuroFilter", {"beta": [0.1, 0.5, 1]}, {"min_period": 10}),
+])
+def test_grids_equal_one_call_per_value(path, function, name, grid, scalars):
+    rows = universe(count=13, length=120)
+    names = list(inspect.signature(function).parameters)[1:-3]
+    values = [list(grid[n]) if n in grid else [scalars[n]] for n in names]
+    combos = list(itertools.product(*values))
+    shape = tuple(len(grid[n]) for n in names if n in grid)
+
+    result = function(rows, **grid, **scalars, workers=2)
+    assert result.shape == shape + rows.shape
+    expected = np.stack([np.stack([export(name, row, combo) for row in rows])
+                         for combo in combos])
+    assert (bits(result.reshape(expected.shape)) == bits(expected)).all()
+
+    vector = function(rows[3], **grid, **scalars)
+    assert (bits(vector.reshape(len(combos), -1)) == bits(expected[:, 3])).all()
+
+    frame = pd.DataFrame(rows.T, columns=[f"S{k}" for k in range(len(rows))])
+    table = function(frame, **grid, **scalars)
+    grid_names = [n for n in names if n in grid]
+    assert table.columns.names == grid_names + [None]
+    for c, combo in enumerate(combos):
+        key = tuple(value for n, value in zip(names, combo) if n in grid)
+        assert (bits(table[key].to_numpy().T) == bits(expected[c])).all()
+    named = function(pd.Series(rows[3], name="close"), **grid, **scalars)
+    assert list(named.columns.names) == grid_names
+
+
+@pytest.mark.parametrize("function, name, parameters", [FUNCTIONS[4], FUNCTIONS[5]])
+def test_large_results_reusing_memory_hold_only_their_own_values(path, function, name,
+                                                                  parameters):
+    walks = universe(count=1100, length=1000, seed=11)  # 4.4 MB of results
+    constant = np.full_like(walks, 5.0)  # an oscillator writes nothing there
+    constant[::3, :200] = np.nan
+    for rows in [walks, constant, walks]:
+        result = function(rows, *parameters, workers=3)
+        for k in range(0, len(rows), 37):
+            assert (bits(result[k]) == bits(export(name, rows[k], parameters))).all(), k
+        del result
+
+
+def test_out_receives_the_result(path):
+    rows = universe(count=12, length=50)
+    out = np.full((2,) + rows.shape, 7.0, dtype=np.float32)
+    assert sf.band_pass(rows, [30, 48], 10, out=out, workers=2) is out
+    assert (bits(out) == bits(sf.band_pass(rows, [30, 48], 10))).all()
+
+
+@pytest.mark.parametrize("call, error, words", [
+    (lambda: sf.super_smoother(ZIGZAG, 10.0), TypeError, "period"),
+    (lambda: sf.super_smoother(ZIGZAG, "10"), TypeError, "period"),
+    (lambda: sf.super_smoother(ZIGZAG, True), TypeError, "period"),
+    (lambda: sf.super_smoother(ZIGZAG, [10, 20.5]), TypeError, "period"),
+    (lambda: sf.super_smoother(ZIGZAG, []), ValueError, "period"),
+    (lambda: sf.super_smoother(ZIGZAG, [[10]]), TypeError, "period"),
+    (lambda: sf.band_pass(ZIGZAG, 48, 2**31), ValueError, "lp_period"),
+    (lambda: sf.band_pass(np.float32(ZIGZAG), 48, 2**31), ValueError, "lp_period"),
+    (lambda: sf.laguerre_filter(ZIGZAG, "0.8", 10), TypeError, "gamma"),
+    (lambda: sf.one_euro_filter(ZIGZAG, 10, None), TypeError, "beta"),
+    (lambda: sf.high_pass(["a", "b", "c"], 10), TypeError, "series"),
+    (lambda: sf.high_pass([1 + 2j, 3j], 10), TypeError, "series"),
+    (lambda: sf.high_pass(np.array([True, False]), 10), TypeError, "series"),
+    (lambda: sf.high_pass(5.0, 10), ValueError, "series"),
+    (lambda: sf.high_pass(np.zeros((2, 2, 2)), 10), ValueError, "series"),
+    (lambda: sf.high_pass(pd.Series([1.0, None], dtype="Float64"), 10), ValueError, "pd.NA"),
+    (lambda: sf.high_pass(pd.DataFrame({"ok": [1.0, 2.0], "gap": pd.array([1, None])}), 10),
+     ValueError, "'gap'"),
+    (lambda: sf.high_pass(pd.DataFrame({"ok": [1.0, 2.0], "obj": [1.0, "x"]}), 10),
+     TypeError, "'obj'"),
+    (lambda: sf.high_pass(pd.DataFrame({"when": pd.date_range("2024", periods=2)}), 10),
+     TypeError, "'when'"),
+    (lambda: sf.high_pass(pd.Index([1.0, 2.0]), 10), TypeError, "series"),
+    (lambda: sf.high_pass(np.zeros((3, 20)), 10, workers=0), ValueError, "workers"),
+    (lambda: sf.high_pass(np.zeros(20), 10, skip_leading_nan="no"), TypeError,
+     "skip_leading_nan"),
+    (lambda: sf.high_pass(np.zeros(20), 10, out=np.zeros(20)), ValueError, "out"),
+    (lambda: sf.high_pass(np.zeros(20), [10, 20], out=np.zeros(20, np.float32)), ValueError,
+     "(2, 20)"),
+    (lambda: sf.high_pass(pd.Series(np.zeros(20)), 10, out=np.zeros(20, np.float32)),
+     TypeError, "out"),
+    (lambda: sf.band_pass(np.zeros((1000, 1), dtype=np.float32),
+                          list(range(10, 10**5)), list(range(10, 10**5))),
+     ValueError, "GiB"),
+])
+def test_bad_arguments_raise_before_any_call(call, error, words):
+    with pytest.raises(error, match=re.escape(words)):
         call()
 
 
-@pytest.mark.parametrize("function, arguments", [
-    (sf.super_smoother, (20,)), (sf.high_pass, (48,)), (sf.ultimate_smoother, (20,)),
-    (sf.band_pass, (48, 10)), (sf.cybernetic_oscillator, (48, 10)),
-    (sf.laguerre_filter, (0.8, 20)), (sf.laguerre_oscillator, (0.8, 20)),
-    (sf.one_euro_filter, (10, 0.5)),
-])
-def test_rows_on_many_workers_equal_rows_one_at_a_time(function, arguments):
-    rng = np.random.default_rng(7)
-    # float64 and in column order: each worker converts strided rows of its own
-    rows = (1000 + np.cumsum(rng.normal(size=(500, 37)), axis=0)).T
-    rows[5] = 3.0  # a constant row: an oscillator leaves it all NaN
-    together = function(rows, *arguments, workers=8)
-    one_by_one = np.stack([function(row, *arguments) for row in rows])
-    assert together.shape == rows.shape
-    assert (bits(together) == bits(one_by_one)).all()
+def test_version_is_the_library_version():
+    root = Path(__file__).resolve().parents[2]
+    project = re.search(r"project\(seriesfilters VERSION ([0-9.]+)",
+                        (root / "CMakeLists.txt").read_text()).group(1)
+    assert sf.__version__ == project
+
+
+def test_docstrings_read_like_reference_pages():
+    for name in [n for n in sf.__all__ if callable(getattr(sf, n))]:
+        doc = inspect.getdoc(getattr(sf, name))
+        assert doc and len(doc.splitlines()) >= 1, name
+    for function, _, _ in FUNCTIONS:
+        doc = inspect.getdoc(function)
+        for section in ["Parameters", "Elements left NaN", "skip_leading_nan", "Example",
+                        "Raises", "workers", "float32"]:
+            assert section in doc, (function.__name__, section)
+        for parameter in list(inspect.signature(function).parameters):
+            assert f"{parameter} :" in doc, (function.__name__, parameter)
+    streams = [getattr(sf.stream, name) for name in sf.stream.__all__
+               if name not in ("SeriesFilterStream", "library_path")]
+    for stream in streams:
+        for section in ["Parameters", "Leading NaN", "Example"]:
+            assert section in inspect.getdoc(stream), (stream.__name__, section)
+    finder = doctest.DocTestFinder()
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    for documented in [function for function, _, _ in FUNCTIONS] + streams:
+        names = {"np": np, "nan": np.nan, **{n: getattr(sf.stream, n) for n in sf.stream.__all__}}
+        for test in finder.find(documented, globs=names):
+            runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0
+
+
+def test_the_first_call_brings_in_the_compiled_module():
+    if not sf.compiled():
+        pytest.skip("no compiled module")
+    script = ("import numpy as np, seriesfilters as sf; sf.super_smoother(np.zeros(5), 3); "
+              "assert sf._native is not None")
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                         cwd=Path(sf.__file__).resolve().parents[1])
+    assert run.returncode == 0, run.stderr
 
 
 def test_library_is_named_in_the_error_when_missing(tmp_path):

@@ -103,12 +103,13 @@ CASES += [pytest.param(name, parameters, series, id=f"{name}{parameters}-{series
 
 def contract(name, parameters, series):
     """The value of each bar by the contract: element k of the whole-series function on bars 0 to
-    k. One call gives every bar but the oscillators' first 99, which take a call each."""
+    k, raw (a stream does not skip leading NaN). One call gives every bar but the oscillators'
+    first 99, which take a call each."""
     function = FILTERS[name][1]
-    values = function(series, *parameters)
+    values = function(series, *parameters, skip_leading_nan=False)
     if name in OSCILLATORS:
         for k in range(min(len(series), 99)):
-            values[k] = function(series[: k + 1], *parameters)[k]
+            values[k] = function(series[: k + 1], *parameters, skip_leading_nan=False)[k]
     return values
 
 
@@ -305,7 +306,7 @@ def test_update_many_takes_what_the_whole_series_functions_take():
 
 
 @pytest.mark.parametrize("series", [
-    ["a", "b"], [1 + 2j, 3j], 5.0, np.zeros((2, 2, 2)), pd.DataFrame({"a": [1.0, 2.0]}),
+    ["a", "b"], [1 + 2j, 3j], 5.0, np.zeros((2, 2, 2)), pd.Series([1.0, None], dtype="Float64"),
     np.array([True, False]),
 ])
 def test_update_many_refuses_what_the_whole_series_functions_refuse(series):

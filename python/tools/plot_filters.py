@@ -13,11 +13,13 @@ system's library path).
 """
 
 import argparse
+import os
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "python"))
+if not os.environ.get("SERIESFILTERS_TEST_INSTALLED"):  # the tests of an installed copy
+    sys.path.insert(0, str(ROOT / "python"))
 
 import matplotlib  # noqa: E402
 

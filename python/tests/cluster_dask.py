@@ -1,0 +1,121 @@
+"""seriesfilters.dask on a local cluster of worker processes: long frames and arrays of series,
+bit for bit the in-process functions."""
+
+import os
+from pathlib import Path
+
+import numpy as np
+import pandas as pd
+import pytest
+
+dask = pytest.importorskip("dask")
+dd = pytest.importorskip("dask.dataframe")
+da = pytest.importorskip("dask.array")
+distributed = pytest.importorskip("distributed")
+
+import seriesfilters as sf  # noqa: E402
+import seriesfilters.dask as sfd  # noqa: E402
+
+CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
+         ("laguerre_filter", (0.8, 20)), ("one_euro_filter", (10, 0.5))]
+
+
+@pytest.fixture(scope="module")
+def client():
+    if not os.environ.get("SERIESFILTERS_TEST_INSTALLED"):  # the workers import this checkout
+        source = str(Path(__file__).resolve().parents[1])
+        os.environ["PYTHONPATH"] = os.pathsep.join(
+            [source] + [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p])
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  dashboard_address=":0") as cluster, \
+            distributed.Client(cluster) as client:
+        yield client
+
+
+def bits(array):
+    return np.asarray(array, dtype=np.float32).view(np.uint32)
+
+
+def long_frame(symbols=23, bars=180, seed=3):
+    """Symbols of different lengths, some starting late with NaN, rows shuffled in time."""
+    rng = np.random.default_rng(seed)
+    parts = []
+    for k in range(symbols):
+        count = bars - 7 * (k % 5)
+        close = 100 + np.cumsum(rng.normal(size=count))
+        close[: (k % 3) * 11] = np.nan
+        parts.append(pd.DataFrame({"symbol": f"S{k:02d}", "time": np.arange(count),
+                                   "close": close}))
+    frame = pd.concat(parts, ignore_index=True)
+    frame = frame.sample(frac=1.0, random_state=seed).reset_index(drop=True)
+    return frame.assign(row=frame.index)
+
+
+def in_process(frame, name, parameters):
+    """The in-process function on each symbol's series in time order, as one Series per row."""
+    function = getattr(sf, name)
+    expected = pd.Series(np.nan, index=frame.index, dtype=np.float32)
+    for _, rows in frame.sort_values("time").groupby("symbol"):
+        expected[rows.index] = function(rows["close"].to_numpy(), *parameters)
+    return expected
+
+
+def has_shuffle(collection):
+    return any("shuffle" in str(name) for name in collection.dask.layers)
+
+
+@pytest.mark.parametrize("name, parameters", CASES)
+@pytest.mark.parametrize("layout", ["indexed", "partitioned", "unordered"])
+def test_long_frames_equal_the_in_process_function(client, name, parameters, layout):
+    frame = long_frame()
+    expected = in_process(frame, name, parameters)
+    if layout == "indexed":
+        data = dd.from_pandas(frame.set_index("symbol"), npartitions=4, sort=True)
+        partitioned = False
+    elif layout == "partitioned":  # each symbol in one partition, by a column
+        ordered = frame.sort_values(["symbol", "time"])  # already grouped: no sort
+        data = dd.from_delayed([dask.delayed(part) for _, part in
+                                ordered.groupby(ordered["symbol"].str[1:].astype(int) % 3)],
+                               meta=frame.iloc[:0])
+        partitioned = True
+    else:
+        data = dd.from_pandas(frame, npartitions=5)
+        partitioned = False
+    result = getattr(sfd, name)(data, *parameters, value="close", partitioned=partitioned)
+    assert has_shuffle(result) == (layout == "unordered")
+    if layout == "unordered":
+        data = data.shuffle(on="symbol")  # the same rows as the result's
+    got = client.compute(data.assign(out=result)).result()
+    assert got["out"].dtype == np.float32 and len(got) == len(frame)
+    assert (bits(got["out"].to_numpy()) == bits(expected[got["row"]].to_numpy())).all()
+
+
+@pytest.mark.parametrize("name, parameters", CASES)
+def test_arrays_of_series_equal_the_in_process_function(client, name, parameters):
+    rng = np.random.default_rng(5)
+    rows = 100 + np.cumsum(rng.normal(size=(30, 400)), axis=1)
+    rows[3, :50] = np.nan
+    expected = getattr(sf, name)(rows, *parameters)
+    chunked_in_time = da.from_array(rows, chunks=(7, 100))
+    result = getattr(sfd, name)(chunked_in_time, *parameters)
+    assert result.chunks[1] == (400,)
+    got = client.compute(result).result()
+    assert (bits(got) == bits(expected)).all()
+    one = client.compute(getattr(sfd, name)(da.from_array(rows[3], chunks=100),
+                                            *parameters)).result()
+    assert (bits(one) == bits(expected[3])).all()
+
+
+@pytest.mark.parametrize("call, error, words", [
+    (lambda: sfd.super_smoother(da.zeros((2, 3, 4)), 10), ValueError, "dimension"),
+    (lambda: sfd.super_smoother(da.zeros((2, 3)), [10, 20]), TypeError, "period"),
+    (lambda: sfd.super_smoother(da.zeros((2, 3)), 10.0), TypeError, "period"),
+    (lambda: sfd.super_smoother(dd.from_pandas(long_frame(), 2), 10, value="price"),
+     ValueError, "price"),
+    (lambda: sfd.super_smoother(dd.from_pandas(long_frame(), 2), 10, symbol="ticker"),
+     ValueError, "ticker"),
+    (lambda: sfd.super_smoother(np.zeros(3), 10), TypeError, "series"),
+])
+def test_bad_arguments_raise_before_any_task(call, error, words):
+    with pytest.raises(error, match=words):
+        call()
