@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/python/seriesfilters" "$output"
+output=$(cd "$output" && pwd)  # the build runs elsewhere
 cp "$package/pyproject.toml" "$package/setup.py" "$package/README.md" "$work/python/"
 cp "$package"/seriesfilters/*.py "$work/python/seriesfilters/"
 cp -L "$library" "$work/python/seriesfilters/libseriesfilters.so.1"
