@@ -231,7 +231,7 @@ void RunGroup(const ManyCall& call, const int32_t* series, int32_t size, MakePip
 
     // Each lane's scale, from its own elements: those past a lane's end count as zeros, which
     // leave its sum as it is.
-    FloatLanes<kWidth> scale[kVectors];
+    FloatLanes<kWidth> scale[kVectors] = {};
     bool anyWrites = false;
     for (int m = 0; m < kVectors; ++m) {
       for (int k = 0; k < kWidth; ++k) {
