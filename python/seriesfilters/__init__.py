@@ -245,17 +245,7 @@ def _as_rows(series) -> tuple[np.ndarray, object]:
             raise ValueError("a pandas object must be a Series (one dimension)")
         pandas_meta = (series.index, getattr(series, "name", None))
         series = _numeric_column(series, None)
-    try:
-        array = np.asarray(series)
-    except (TypeError, ValueError) as error:
-        raise TypeError(f"series must be numeric: {error}") from error
-    if array.dtype == object:
-        try:
-            array = array.astype(np.float64)
-        except (TypeError, ValueError) as error:
-            raise TypeError(f"series must be numeric: {error}") from error
-    if array.dtype.kind not in "fiu":
-        raise TypeError(f"series must be real numbers, not {array.dtype}")
+    array = _real_array(series)
     if array.ndim not in (1, 2):
         raise ValueError(f"series must have one or two dimensions, not {array.ndim}")
     if array.shape[-1] > _INT32_MAX:

@@ -16,7 +16,6 @@ import re
 import statistics
 import subprocess
 import sys
-import time
 import timeit
 from pathlib import Path
 
@@ -24,21 +23,13 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
 import numpy as np  # noqa: E402
 
+from timing import median_seconds  # noqa: E402
 import seriesfilters as sf  # noqa: E402
 
 
 def per_call_microseconds(statement, names, repeat, number=20000):
     runs = timeit.repeat(statement, globals=names, number=number, repeat=repeat)
     return statistics.median(runs) / number * 1e6
-
-
-def median_seconds(function, repeat):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def row_by_row(rows, period):

@@ -10,9 +10,7 @@ Set SERIESFILTERS_LIBRARY, SERIESFILTERS_EXT_LIBRARY and SERIESFILTERS_NATIVE as
 
 import argparse
 import os
-import statistics
 import sys
-import time
 from pathlib import Path
 
 SOURCE = str(Path(__file__).resolve().parents[1])
@@ -25,6 +23,7 @@ import distributed  # noqa: E402
 import numpy as np  # noqa: E402
 import pandas as pd  # noqa: E402
 
+from timing import median_seconds  # noqa: E402
 import seriesfilters.dask as sfd  # noqa: E402
 
 
@@ -35,15 +34,6 @@ def partition(first, last, bars):
     return pd.DataFrame({"symbol": np.repeat(np.arange(first, last), bars),
                          "time": np.tile(np.arange(bars), last - first),
                          "close": closes.reshape(-1)})
-
-
-def median_seconds(function, repeat):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main():
