@@ -143,15 +143,21 @@ template <bool kStored, class P, int kWidth, std::size_t kVectors>
   }
 }
 
-// A block past the warm-up: y[m][j] as the stages give it.
+// A block past the warm-up: y[m][j] as the stages give it. The first stage takes its four steps
+// before the second starts (the same operations on each lane in the same order), so that the
+// registers hold one stage's state of the four pipelines at a time: a composite's two stages
+// and a block do not fit in them together.
 template <class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void NextBlockOf(std::array<P, kVectors>& pipelines,
                                                const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
   for (int32_t j = 0; j < kBlock; ++j) {
-    ForEachRegister(pipelines, [&](P& pipeline, auto m) {
-      y[m][j] = pipeline.second.Step(pipeline.first.Step(x[m][j]));
-    });
+    ForEachRegister(pipelines,
+                    [&](P& pipeline, auto m) { y[m][j] = pipeline.first.Step(x[m][j]); });
+  }
+  for (int32_t j = 0; j < kBlock; ++j) {
+    ForEachRegister(pipelines,
+                    [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(y[m][j]); });
   }
 }
 
