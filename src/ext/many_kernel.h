@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/lanes.h"
@@ -143,21 +144,29 @@ template <bool kStored, class P, int kWidth, std::size_t kVectors>
   }
 }
 
-// A block past the warm-up: y[m][j] as the stages give it. The first stage takes its four steps
-// before the second starts (the same operations on each lane in the same order), so that the
-// registers hold one stage's state of the four pipelines at a time: a composite's two stages
-// and a block do not fit in them together.
+// A block past the warm-up: y[m][j] as the stages give it. In a composite, the first stage takes
+// its four steps before the second starts (the same operations on each lane in the same order),
+// so that the registers hold one stage's state of the four pipelines at a time: both stages and a
+// block do not fit in them together. A single stage runs element by element.
 template <class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void NextBlockOf(std::array<P, kVectors>& pipelines,
                                                const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
-  for (int32_t j = 0; j < kBlock; ++j) {
-    ForEachRegister(pipelines,
-                    [&](P& pipeline, auto m) { y[m][j] = pipeline.first.Step(x[m][j]); });
-  }
-  for (int32_t j = 0; j < kBlock; ++j) {
-    ForEachRegister(pipelines,
-                    [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(y[m][j]); });
+  using First = std::remove_cvref_t<decltype(P::first)>;
+  if constexpr (std::is_same_v<First, PassThrough<typename First::Lanes>>) {
+    for (int32_t j = 0; j < kBlock; ++j) {
+      ForEachRegister(pipelines,
+                      [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(x[m][j]); });
+    }
+  } else {
+    for (int32_t j = 0; j < kBlock; ++j) {
+      ForEachRegister(pipelines,
+                      [&](P& pipeline, auto m) { y[m][j] = pipeline.first.Step(x[m][j]); });
+    }
+    for (int32_t j = 0; j < kBlock; ++j) {
+      ForEachRegister(pipelines,
+                      [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(y[m][j]); });
+    }
   }
 }
 
