@@ -274,9 +274,9 @@ def _load_native():
         import importlib.util
 
         loader = importlib.machinery.ExtensionFileLoader(f"{__name__}._native", from_environment)
-        spec = importlib.util.spec_from_file_location(f"{__name__}._native", from_environment,
-                                                      loader=loader)
-        module = importlib.util.module_from_spec(spec)
+        location = importlib.util.spec_from_file_location(f"{__name__}._native",
+                                                          from_environment, loader=loader)
+        module = importlib.util.module_from_spec(location)
         loader.exec_module(module)
         return module
     import importlib
@@ -304,10 +304,10 @@ def _backend():
             except OSError:
                 module = None  # no many-series functions: the ctypes path
         if module is not None:
-            addresses = [ctypes.cast(getattr(_library, spec.export), ctypes.c_void_p).value
-                         for spec in _SPECS]
-            addresses += [ctypes.cast(getattr(_companion, spec.export + "Many"),
-                                      ctypes.c_void_p).value for spec in _SPECS]
+            addresses = [ctypes.cast(getattr(_library, described.export), ctypes.c_void_p).value
+                         for described in _FILTERS]
+            addresses += [ctypes.cast(getattr(_companion, described.export + "Many"),
+                                      ctypes.c_void_p).value for described in _FILTERS]
             module.bind(tuple(addresses))
         _native, _native_state = module, "loaded"
     return _native
@@ -322,7 +322,7 @@ def compiled() -> bool:
 _NAN32 = np.float32(np.nan)
 
 
-def _filter_by_ctypes(spec, function, source, target, parameters, skip):
+def _filter_by_ctypes(described, function, source, target, parameters, skip):
     """One series through the export by ctypes, as the compiled module does it: source (any
     real dtype) into target (float32 of the same length)."""
     count = len(source)
@@ -337,20 +337,20 @@ def _filter_by_ctypes(spec, function, source, target, parameters, skip):
     if first == count:
         return
     values = np.ascontiguousarray(values[first:])
-    if spec.may_leave_all:
+    if described.may_leave_all:
         target[first:] = _NAN32
     function(values.ctypes.data, *parameters, count - first, target.ctypes.data + 4 * first)
-    if spec.first_unwritten:
+    if described.first_unwritten:
         target[first] = _NAN32
 
 
-def _lanes_by_ctypes(spec, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers):
+def _lanes_by_ctypes(described, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers):
     """What the compiled module's ``many`` does, one export call per lane."""
-    function = _export(spec.export)
+    function = _export(described.export)
     flat_x = x.reshape(-1) if x.flags.c_contiguous else None
     x_base, out_flat = x.ctypes.data, out.reshape(-1)
     item = x.itemsize
-    one_parameter = len(spec.parameters) == 1
+    one_parameter = len(described.parameters) == 1
 
     def lane(index):
         count = int(counts[index])
@@ -367,7 +367,7 @@ def _lanes_by_ctypes(spec, x, x_offsets, counts, out, out_offsets, p0, p1, skip,
                 (count,))
         parameters = (p0[index].item(),) if one_parameter else (p0[index].item(),
                                                                  p1[index].item())
-        _filter_by_ctypes(spec, function, source, target, parameters, skip)
+        _filter_by_ctypes(described, function, source, target, parameters, skip)
 
     def block(bounds):
         for index in range(*bounds):
@@ -383,19 +383,22 @@ def _lanes_by_ctypes(spec, x, x_offsets, counts, out, out_offsets, p0, p1, skip,
             list(pool.map(block, bounds))
 
 
-def _lanes(spec, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers, x_step=1):
+def _lanes(described, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers, x_step=1):
     native = _backend()
     if native is None:
         assert x_step == 1, "the ctypes path reads each series' elements together"
-        _lanes_by_ctypes(spec, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers)
+        _lanes_by_ctypes(described, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers)
     else:
-        native.many(spec.index, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers,
+        native.many(described.index, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers,
                     x_step)
 
 
 # ---- Series, tables and grids ----
 
-class _Spec:
+class _Filter:
+    """What the binding knows of one export: its index in the compiled module, its C and Python
+    names, its parameters and the elements it may leave unwritten."""
+
     __slots__ = ("index", "export", "name", "parameters", "first_unwritten", "may_leave_all",
                  "scalar_types")
 
@@ -408,18 +411,18 @@ class _Spec:
 
 
 # In the compiled module's order.
-_SPECS = [
-    _Spec(0, "SuperSmoother", "super_smoother", (("period", "i"),)),
-    _Spec(1, "HighPass", "high_pass", (("period", "i"),)),
-    _Spec(2, "UltimateSmoother", "ultimate_smoother", (("period", "i"),)),
-    _Spec(3, "BandPass", "band_pass", (("hp_period", "i"), ("lp_period", "i"))),
-    _Spec(4, "CyberneticOscillator", "cybernetic_oscillator",
+_FILTERS = [
+    _Filter(0, "SuperSmoother", "super_smoother", (("period", "i"),)),
+    _Filter(1, "HighPass", "high_pass", (("period", "i"),)),
+    _Filter(2, "UltimateSmoother", "ultimate_smoother", (("period", "i"),)),
+    _Filter(3, "BandPass", "band_pass", (("hp_period", "i"), ("lp_period", "i"))),
+    _Filter(4, "CyberneticOscillator", "cybernetic_oscillator",
           (("hp_period", "i"), ("lp_period", "i")), may_leave_all=True),
-    _Spec(5, "LaguerreFilter", "laguerre_filter", (("gamma", "f"), ("period", "i")),
+    _Filter(5, "LaguerreFilter", "laguerre_filter", (("gamma", "f"), ("period", "i")),
           first_unwritten=True),
-    _Spec(6, "LaguerreOscillator", "laguerre_oscillator", (("gamma", "f"), ("period", "i")),
+    _Filter(6, "LaguerreOscillator", "laguerre_oscillator", (("gamma", "f"), ("period", "i")),
           may_leave_all=True),
-    _Spec(7, "OneEuroFilter", "one_euro_filter", (("min_period", "i"), ("beta", "f")),
+    _Filter(7, "OneEuroFilter", "one_euro_filter", (("min_period", "i"), ("beta", "f")),
           first_unwritten=True),
 ]
 
@@ -432,10 +435,10 @@ def _is_grid(value) -> bool:
     return type(value).__module__.startswith("pandas") and hasattr(value, "tolist")
 
 
-def _parameter_values(spec, values):
+def _parameter_values(described, values):
     """The parameters as (name, checked values, is a grid) in the export's order."""
     checked = []
-    for (name, kind), value in zip(spec.parameters, values):
+    for (name, kind), value in zip(described.parameters, values):
         grid = _is_grid(value)
         if grid:
             if isinstance(value, np.ndarray) and value.ndim != 1:
@@ -567,23 +570,23 @@ def _output(out, form, grids, series_count, length, rows):
     return out.reshape(lanes, length)
 
 
-def _run(spec, series, values, workers, skip_leading_nan, out=None):
+def _run(described, series, values, workers, skip_leading_nan, out=None):
     # One float32 or float64 array and scalar parameters: straight to the compiled module.
     if (type(series) is np.ndarray and series.ndim == 1 and _native is not None
             and workers is None and out is None and type(skip_leading_nan) is bool
-            and tuple(map(type, values)) == spec.scalar_types):
+            and tuple(map(type, values)) == described.scalar_types):
         out = np.empty(series.shape[0], dtype=np.float32)
         try:
-            if _native.one(spec.index, series, out, values[0], values[-1], skip_leading_nan):
+            if _native.one(described.index, series, out, values[0], values[-1], skip_leading_nan):
                 return out
         except OverflowError:
             pass  # a period outside 32 bits: named below
-    return _run_general(spec, series, values, workers, skip_leading_nan, out)
+    return _run_general(described, series, values, workers, skip_leading_nan, out)
 
 
-def _run_general(spec, series, values, workers, skip_leading_nan, out):
+def _run_general(described, series, values, workers, skip_leading_nan, out):
     native = _backend()  # loads the libraries on the first call
-    parameters = _parameter_values(spec, values)
+    parameters = _parameter_values(described, values)
     workers = _workers(workers)
     if not isinstance(skip_leading_nan, (bool, np.bool_)):
         raise TypeError("skip_leading_nan must be True or False")
@@ -610,10 +613,10 @@ def _run_general(spec, series, values, workers, skip_leading_nan, out):
     if lane_count == 1 and length:  # one series: straight to the export
         single = tuple(items[0] for _, items, _ in parameters)
         if native is not None:
-            done = native.one(spec.index, rows[0], out[0], single[0], single[-1],
+            done = native.one(described.index, rows[0], out[0], single[0], single[-1],
                               bool(skip_leading_nan))
         else:
-            _filter_by_ctypes(spec, _export(spec.export), rows[0], out[0], single,
+            _filter_by_ctypes(described, _export(described.export), rows[0], out[0], single,
                               bool(skip_leading_nan))
             done = True
     if not done and lane_count and length:
@@ -626,7 +629,7 @@ def _run_general(spec, series, values, workers, skip_leading_nan, out):
         sizes = [len(items) for _, items in grids]
         chosen = np.indices(sizes).reshape(len(sizes), -1) if sizes else None
         per_lane, grid_number = [], 0
-        for (name, kind), (_, items, grid) in zip(spec.parameters, parameters):
+        for (name, kind), (_, items, grid) in zip(described.parameters, parameters):
             values_of = np.asarray(items, dtype=np.int32 if kind == "i" else np.float32)
             if grid:
                 values_of = values_of[chosen[grid_number]]
@@ -637,8 +640,8 @@ def _run_general(spec, series, values, workers, skip_leading_nan, out):
         p0 = per_lane[0]
         p1 = per_lane[1] if len(per_lane) > 1 else p0
         x_step = rows.strides[1] // rows.itemsize if length > 1 else 1
-        _lanes(spec, rows, x_offsets, counts, out, out_offsets, p0, p1, bool(skip_leading_nan),
-               workers, x_step)
+        _lanes(described, rows, x_offsets, counts, out, out_offsets, p0, p1,
+               bool(skip_leading_nan), workers, x_step)
     if given is not None:
         return given
     return _shape_result(out, form, index, labels, grids, series_count, length)
@@ -726,43 +729,43 @@ def _document(function, summary, parameters, unwritten, example):
 
 def super_smoother(series, period: int, *, workers: int | None = None,
                    skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[0], series, (period,), workers, skip_leading_nan, out)
+    return _run(_FILTERS[0], series, (period,), workers, skip_leading_nan, out)
 
 
 def high_pass(series, period: int, *, workers: int | None = None,
               skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[1], series, (period,), workers, skip_leading_nan, out)
+    return _run(_FILTERS[1], series, (period,), workers, skip_leading_nan, out)
 
 
 def ultimate_smoother(series, period: int, *, workers: int | None = None,
                       skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[2], series, (period,), workers, skip_leading_nan, out)
+    return _run(_FILTERS[2], series, (period,), workers, skip_leading_nan, out)
 
 
 def band_pass(series, hp_period: int, lp_period: int, *, workers: int | None = None,
               skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[3], series, (hp_period, lp_period), workers, skip_leading_nan, out)
+    return _run(_FILTERS[3], series, (hp_period, lp_period), workers, skip_leading_nan, out)
 
 
 def cybernetic_oscillator(series, hp_period: int, lp_period: int, *,
                           workers: int | None = None, skip_leading_nan: bool = True,
                           out: np.ndarray | None = None):
-    return _run(_SPECS[4], series, (hp_period, lp_period), workers, skip_leading_nan, out)
+    return _run(_FILTERS[4], series, (hp_period, lp_period), workers, skip_leading_nan, out)
 
 
 def laguerre_filter(series, gamma: float, period: int, *, workers: int | None = None,
                     skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[5], series, (gamma, period), workers, skip_leading_nan, out)
+    return _run(_FILTERS[5], series, (gamma, period), workers, skip_leading_nan, out)
 
 
 def laguerre_oscillator(series, gamma: float, period: int, *, workers: int | None = None,
                         skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[6], series, (gamma, period), workers, skip_leading_nan, out)
+    return _run(_FILTERS[6], series, (gamma, period), workers, skip_leading_nan, out)
 
 
 def one_euro_filter(series, min_period: int, beta: float, *, workers: int | None = None,
                     skip_leading_nan: bool = True, out: np.ndarray | None = None):
-    return _run(_SPECS[7], series, (min_period, beta), workers, skip_leading_nan, out)
+    return _run(_FILTERS[7], series, (min_period, beta), workers, skip_leading_nan, out)
 
 
 _PERIOD = """\

@@ -51,8 +51,8 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     partition; also usable on a whole in-memory frame."""
     import pandas as pd
 
-    spec = _spec(function_name)
-    checked = _scalars(spec, parameters)
+    described = _filter_named(function_name)
+    checked = _scalars(described, parameters)
     workers = _sf._workers(workers)
     keys = frame.index.to_numpy() if symbol == frame.index.name else frame[symbol].to_numpy()
     values = _sf._numeric_column(frame[value], value)
@@ -87,11 +87,11 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     out = np.empty(ordered.size, dtype=np.float32)
     if counts.size:
         lane_parameters = [np.full(counts.size, item, dtype=np.int32 if kind == "i" else
-                                   np.float32) for (_, kind), item in zip(spec.parameters,
+                                   np.float32) for (_, kind), item in zip(described.parameters,
                                                                           checked)]
         p0 = lane_parameters[0]
         p1 = lane_parameters[1] if len(lane_parameters) > 1 else p0
-        _sf._lanes(spec, ordered, starts, counts, out, starts, p0, p1, bool(skip_leading_nan),
+        _sf._lanes(described, ordered, starts, counts, out, starts, p0, p1, bool(skip_leading_nan),
                    workers)
     if order is None:
         result = out
@@ -101,16 +101,16 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     return pd.Series(result, index=frame.index, name=value)
 
 
-def _spec(function_name):
-    for spec in _sf._SPECS:
-        if spec.name == function_name:
-            return spec
+def _filter_named(function_name):
+    for described in _sf._FILTERS:
+        if described.name == function_name:
+            return described
     raise ValueError(f"no filter named {function_name!r}")
 
 
-def _scalars(spec, parameters):
+def _scalars(described, parameters):
     checked = []
-    for (name, kind), item in zip(spec.parameters, parameters):
+    for (name, kind), item in zip(described.parameters, parameters):
         if _sf._is_grid(item):
             raise TypeError(f"{name}: a grid of values is one call per value here")
         checked.append(_sf._period(item, name) if kind == "i" else _sf._factor(item, name))
@@ -122,8 +122,8 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
     import dask.array as da
     import dask.dataframe as dd
 
-    spec = _spec(function_name)
-    _scalars(spec, parameters)  # the errors before any task is made
+    described = _filter_named(function_name)
+    _scalars(described, parameters)  # the errors before any task is made
     if isinstance(data, da.Array):
         if data.ndim not in (1, 2):
             raise ValueError(f"series must have one dimension or two, not {data.ndim}")
@@ -155,21 +155,22 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
     raise TypeError(f"series: a Dask DataFrame or Dask array, not {type(data).__name__}")
 
 
-def _make(spec):
-    names = [name for name, _ in spec.parameters]
+def _make(described):
+    filter_name = described.name
+    names = [name for name, _ in described.parameters]
 
     def function(data, *parameters, symbol="symbol", time="time", value="value",
                  partitioned=False, skip_leading_nan=True, workers=None):
         if len(parameters) != len(names):
-            raise TypeError(f"{spec.name} takes {len(names)} parameters: {', '.join(names)}")
-        return _run(spec.name, data, parameters, symbol=symbol, time=time, value=value,
+            raise TypeError(f"{filter_name} takes {len(names)} parameters: {', '.join(names)}")
+        return _run(filter_name, data, parameters, symbol=symbol, time=time, value=value,
                     partitioned=partitioned, skip_leading_nan=skip_leading_nan, workers=workers)
 
-    function.__name__ = function.__qualname__ = spec.name
-    function.__doc__ = f"""{spec.name}(data, {', '.join(names)}, *, symbol="symbol", time="time",
+    function.__name__ = function.__qualname__ = filter_name
+    function.__doc__ = f"""{filter_name}(data, {', '.join(names)}, *, symbol="symbol", time="time",
     value="value", partitioned=False, skip_leading_nan=True, workers=None)
 
-    seriesfilters.{spec.name} on a Dask DataFrame in long form or a Dask array of series.
+    seriesfilters.{filter_name} on a Dask DataFrame in long form or a Dask array of series.
 
     Parameters
     ----------
@@ -178,31 +179,31 @@ def _make(spec):
         column ``time`` (None: the rows are in time order already), the value in ``value``.
         Array: one series per row, or one 1-D series; float32 or float64 is read directly.
     {', '.join(names)}
-        As for seriesfilters.{spec.name} (scalars).
+        As for seriesfilters.{filter_name} (scalars).
     partitioned : bool
         True when every symbol's rows already share one partition, so that no shuffle is needed
         (implied by an index of symbols with known divisions).
     skip_leading_nan, workers
-        As for seriesfilters.{spec.name}.
+        As for seriesfilters.{filter_name}.
 
     Returns
     -------
     A Dask Series of float32 aligned with the frame's rows, or a Dask array of float32 of the
-    array's shape, whose values are those of seriesfilters.{spec.name} on each series, bit for
+    array's shape, whose values are those of seriesfilters.{filter_name} on each series, bit for
     bit: NaN where it leaves elements NaN, and before each series' first value that is not NaN.
 
     Example
     -------
-    >>> result = {spec.name}(bars.set_index("symbol"), ...)  # doctest: +SKIP
+    >>> result = {filter_name}(bars.set_index("symbol"), ...)  # doctest: +SKIP
     """
     return function
 
 
-super_smoother = _make(_sf._SPECS[0])
-high_pass = _make(_sf._SPECS[1])
-ultimate_smoother = _make(_sf._SPECS[2])
-band_pass = _make(_sf._SPECS[3])
-cybernetic_oscillator = _make(_sf._SPECS[4])
-laguerre_filter = _make(_sf._SPECS[5])
-laguerre_oscillator = _make(_sf._SPECS[6])
-one_euro_filter = _make(_sf._SPECS[7])
+super_smoother = _make(_sf._FILTERS[0])
+high_pass = _make(_sf._FILTERS[1])
+ultimate_smoother = _make(_sf._FILTERS[2])
+band_pass = _make(_sf._FILTERS[3])
+cybernetic_oscillator = _make(_sf._FILTERS[4])
+laguerre_filter = _make(_sf._FILTERS[5])
+laguerre_oscillator = _make(_sf._FILTERS[6])
+one_euro_filter = _make(_sf._FILTERS[7])
