@@ -77,36 +77,43 @@ def _library_names(stem: str = "seriesfilters") -> list[str]:
     return [f"lib{stem}.so.1", f"lib{stem}.so"]
 
 
-def _load_library() -> tuple[ctypes.CDLL, str]:
-    tried = []
-    from_environment = os.environ.get("SERIESFILTERS_LIBRARY")
+def _open_library(stem, variable, directories, named_by, not_found):
+    """Loads lib<stem> from the path in the environment variable `variable`, else from the first
+    of directories() that holds it, else from the system's library path; returns it with its path
+    or name. The messages name the library (`named_by`) and say what to do (`not_found`)."""
+    from_environment = os.environ.get(variable)
     if from_environment:
         try:
             return ctypes.CDLL(from_environment), from_environment
         except OSError as error:
             raise OSError(
-                f"seriesfilters: cannot load the library named by SERIESFILTERS_LIBRARY "
-                f"({from_environment}): {error}"
+                f"seriesfilters: cannot load {named_by} {variable} ({from_environment}): {error}"
             ) from error
 
-    here = Path(__file__).resolve().parent
-    for name in _library_names():
-        candidate = here / name
-        tried.append(str(candidate))
-        if candidate.exists():
-            return ctypes.CDLL(str(candidate)), str(candidate)
+    tried = []
+    for directory in directories():
+        for name in _library_names(stem):
+            candidate = directory / name
+            tried.append(str(candidate))
+            if candidate.exists():
+                return ctypes.CDLL(str(candidate)), str(candidate)
 
-    found = ctypes.util.find_library("seriesfilters")
-    for name in ([found] if found else []) + _library_names():
+    found = ctypes.util.find_library(stem)
+    for name in ([found] if found else []) + _library_names(stem):
         tried.append(f"{name} (system library path)")
         try:
             return ctypes.CDLL(name), name
         except OSError:
             pass
-    raise OSError(
-        "seriesfilters: cannot find the shared library; build it first and set "
-        "SERIESFILTERS_LIBRARY to its path. Looked at: " + "; ".join(tried)
-    )
+    raise OSError(f"seriesfilters: {not_found} Looked at: " + "; ".join(tried))
+
+
+def _load_library() -> tuple[ctypes.CDLL, str]:
+    return _open_library(
+        "seriesfilters", "SERIESFILTERS_LIBRARY", lambda: [Path(__file__).resolve().parent],
+        "the library named by",
+        "cannot find the shared library; build it first and set SERIESFILTERS_LIBRARY to its "
+        "path.")
 
 
 _library = None
@@ -173,50 +180,29 @@ def _load_companion() -> tuple[ctypes.CDLL, str]:
     """Loads the companion library seriesfilters_ext (the streams) from $SERIESFILTERS_EXT_LIBRARY,
     else next to the main library actually loaded, else next to this package, else from the
     system's library path; returns it with its path or name."""
-    from_environment = os.environ.get("SERIESFILTERS_EXT_LIBRARY")
-    if from_environment:
+
+    def directories():
+        places = []
         try:
-            return ctypes.CDLL(from_environment), from_environment
-        except OSError as error:
-            raise OSError(
-                f"seriesfilters: cannot load the companion library seriesfilters_ext named by "
-                f"SERIESFILTERS_EXT_LIBRARY ({from_environment}): {error}"
-            ) from error
-
-    directories = []
-    try:
-        _export("SuperSmoother")
-        main_file = _loaded_file(_library)
-        if main_file is None and os.path.isabs(_library_path):
-            main_file = _library_path
-        if main_file is not None:
-            directories.append(Path(main_file).parent)
-    except OSError:
-        pass  # no main library: the other places remain
-    here = Path(__file__).resolve().parent
-    if here not in directories:
-        directories.append(here)
-
-    tried = []
-    for directory in directories:
-        for name in _library_names("seriesfilters_ext"):
-            candidate = directory / name
-            tried.append(str(candidate))
-            if candidate.exists():
-                return ctypes.CDLL(str(candidate)), str(candidate)
-
-    found = ctypes.util.find_library("seriesfilters_ext")
-    for name in ([found] if found else []) + _library_names("seriesfilters_ext"):
-        tried.append(f"{name} (system library path)")
-        try:
-            return ctypes.CDLL(name), name
+            _export("SuperSmoother")
+            main_file = _loaded_file(_library)
+            if main_file is None and os.path.isabs(_library_path):
+                main_file = _library_path
+            if main_file is not None:
+                places.append(Path(main_file).parent)
         except OSError:
-            pass
-    raise OSError(
-        "seriesfilters: cannot find the companion library seriesfilters_ext, which the streams "
-        "need; build it (target seriesfilters_ext) and set SERIESFILTERS_EXT_LIBRARY to its path, "
-        "or put it next to the main library. Looked at: " + "; ".join(tried)
-    )
+            pass  # no main library: the other places remain
+        here = Path(__file__).resolve().parent
+        if here not in places:
+            places.append(here)
+        return places
+
+    return _open_library(
+        "seriesfilters_ext", "SERIESFILTERS_EXT_LIBRARY", directories,
+        "the companion library seriesfilters_ext named by",
+        "cannot find the companion library seriesfilters_ext, which the streams need; build it "
+        "(target seriesfilters_ext) and set SERIESFILTERS_EXT_LIBRARY to its path, or put it next "
+        "to the main library.")
 
 
 # ---- Arguments ----
