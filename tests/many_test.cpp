@@ -12,6 +12,7 @@
 
 #include "guarded_series.h"
 #include "many_checks.h"
+#include "many_fixture.h"
 #include "sample_data.h"
 
 namespace {
@@ -19,26 +20,13 @@ namespace {
 using namespace testing_support;
 using seriesfilters::ManyKernel;
 
-constexpr ManyKernel kKernels[] = {ManyKernel::kScalar, ManyKernel::kSse2, ManyKernel::kAvx2};
-
 std::string Joined(const std::vector<std::string>& failures) {
   std::string text;
   for (std::size_t k = 0; k < failures.size() && k < 5; ++k) text += failures[k] + "\n";
   return text;
 }
 
-class ManyTest : public ::testing::TestWithParam<std::tuple<Export, ManyKernel>> {
- protected:
-  Export Which() const { return std::get<0>(GetParam()); }
-
-  void SetUp() override {
-    if (!seriesfilters::ForceManyKernel(std::get<1>(GetParam())))
-      GTEST_SKIP() << "not supported by this processor";
-  }
-  void TearDown() override {
-    for (const ManyKernel kernel : kKernels) seriesfilters::ForceManyKernel(kernel);  // the widest
-  }
-};
+using ManyTest = ExportAndKernelTest;
 
 TEST_P(ManyTest, EveryLaneGivesTheExportsBits) {
   RandomUniverses universes(777u + static_cast<unsigned>(Which()));
@@ -87,12 +75,8 @@ TEST_P(ManyTest, NeverTouchesOutsideTheArrays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyTest,
-                         ::testing::Combine(::testing::ValuesIn(kAllExports),
-                                            ::testing::ValuesIn(kKernels)),
-                         [](const auto& info) {
-                           return NameOf(std::get<0>(info.param)) + NameOf(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyTest, EveryExportAndKernel(),
+                         ExportAndKernelName);
 
 // The processor check agrees with the compiler's, and the first call takes the widest kernel.
 TEST(ManyKernels, TheWidestSupportedIsTheDefault) {
@@ -102,7 +86,7 @@ TEST(ManyKernels, TheWidestSupportedIsTheDefault) {
             __builtin_cpu_supports("avx2") != 0);
 #endif
   ManyKernel widest = ManyKernel::kScalar;
-  for (const ManyKernel kernel : kKernels) {
+  for (const ManyKernel kernel : kManyKernels) {
     if (seriesfilters::ManyKernelSupported(kernel)) widest = kernel;
   }
   EXPECT_EQ(seriesfilters::ActiveManyKernel(), widest);

@@ -21,6 +21,7 @@
 #include "bits.h"
 #include "export_calls.h"
 #include "many_checks.h"
+#include "many_fixture.h"
 #include "test_series.h"
 
 namespace {
@@ -122,23 +123,12 @@ TEST_P(WriteOnceTest, EveryElementIsStoredAtMostOnce) {
 // A many-series call, with each kernel: one lane of eight is watched, among lanes a few elements
 // longer and shorter that share its registers, so that its blocks are stored both whole and
 // element by element.
-class ManyWriteOnceTest
-    : public ::testing::TestWithParam<std::tuple<Export, seriesfilters::ManyKernel>> {
- protected:
-  void SetUp() override {
-    if (!seriesfilters::ForceManyKernel(std::get<1>(GetParam())))
-      GTEST_SKIP() << "not supported by this processor";
-  }
-  void TearDown() override {
-    for (const auto kernel : {seriesfilters::ManyKernel::kSse2, seriesfilters::ManyKernel::kAvx2})
-      seriesfilters::ForceManyKernel(kernel);  // back to the widest
-  }
-};
+using ManyWriteOnceTest = ExportAndKernelTest;
 
 TEST_P(ManyWriteOnceTest, EveryElementOfALaneIsStoredAtMostOnce) {
   constexpr int kLanes = 8;
   constexpr int kWatched = 2;
-  const Export which = std::get<0>(GetParam());
+  const Export which = Which();
   for (const int32_t count : {1, 99, 100, 101, 357, 3001}) {
     const std::vector<float> input = SineOnRamp(count + 3 * kLanes);
     const std::vector<float> written = ModelOutput(
@@ -163,14 +153,8 @@ TEST_P(ManyWriteOnceTest, EveryElementOfALaneIsStoredAtMostOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyWriteOnceTest,
-                         ::testing::Combine(::testing::ValuesIn(kAllExports),
-                                            ::testing::Values(seriesfilters::ManyKernel::kScalar,
-                                                              seriesfilters::ManyKernel::kSse2,
-                                                              seriesfilters::ManyKernel::kAvx2)),
-                         [](const auto& info) {
-                           return NameOf(std::get<0>(info.param)) + NameOf(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyWriteOnceTest, EveryExportAndKernel(),
+                         ExportAndKernelName);
 
 // The watch itself sees a store made twice.
 TEST(WriteOnceWatch, CountsEveryStore) {
