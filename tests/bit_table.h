@@ -135,27 +135,38 @@ inline std::string Text(const char* name, float value) {
   return std::string(" ") + name + "=" + bits;
 }
 
-inline std::string Line(Export which, const Parameters& p, const NamedSeries& series) {
-  std::string line = NameOf(which);
+// "Name param=value...", the parameters in the export's order.
+inline std::string CallText(Export which, const Parameters& p) {
+  std::string text = NameOf(which);
   switch (which) {
 #define SERIESFILTERS_TEXT(Type, name) Text(#name, p.name)
 #define SERIESFILTERS_DESCRIBE(ordinal, Name, ...)                        \
   case Export::k##Name:                                                   \
-    for (const std::string& text :                                        \
+    for (const std::string& part :                                        \
          {SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TEXT, __VA_ARGS__)}) \
-      line += text;                                                       \
+      text += part;                                                       \
     break;
     SERIESFILTERS_EXPORTS(SERIESFILTERS_DESCRIBE)
 #undef SERIESFILTERS_DESCRIBE
 #undef SERIESFILTERS_TEXT
   }
-  line += std::string(" on ") + series.name + ":";
-  for (const float y : LibraryOutput(which, p, series.values, kUntouched)) {
+  return text;
+}
+
+// " XXXXXXXX" per element: the bits in hexadecimal.
+inline std::string HexBits(const std::vector<float>& values) {
+  std::string text;
+  for (const float y : values) {
     char bits[16];
     std::snprintf(bits, sizeof bits, " %08X", static_cast<unsigned>(Bits(y)));
-    line += bits;
+    text += bits;
   }
-  return line + "\n";
+  return text;
+}
+
+inline std::string Line(Export which, const Parameters& p, const NamedSeries& series) {
+  return CallText(which, p) + " on " + series.name + ":" +
+         HexBits(LibraryOutput(which, p, series.values, kUntouched)) + "\n";
 }
 
 }  // namespace bit_table

@@ -26,36 +26,9 @@ using testing_support::kAllExports;
 using testing_support::kUntouched;
 using testing_support::NameOf;
 using testing_support::Parameters;
+using testing_support::bit_table::CallText;
+using testing_support::bit_table::HexBits;
 using testing_support::bit_table::NamedSeries;
-using testing_support::bit_table::Text;
-
-std::string Hex(const std::vector<float>& values) {
-  std::string text;
-  for (const float y : values) {
-    char bits[16];
-    std::snprintf(bits, sizeof bits, " %08X", static_cast<unsigned>(Bits(y)));
-    text += bits;
-  }
-  return text;
-}
-
-// "Name param=value...", the parameters in the export's order.
-std::string CallText(Export which, const Parameters& p) {
-  std::string text = NameOf(which);
-  switch (which) {
-#define SERIESFILTERS_TEXT(Type, name) Text(#name, p.name)
-#define SERIESFILTERS_DESCRIBE(ordinal, Name, ...)                        \
-  case Export::k##Name:                                                   \
-    for (const std::string& part :                                        \
-         {SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TEXT, __VA_ARGS__)}) \
-      text += part;                                                       \
-    break;
-    SERIESFILTERS_EXPORTS(SERIESFILTERS_DESCRIBE)
-#undef SERIESFILTERS_DESCRIBE
-#undef SERIESFILTERS_TEXT
-  }
-  return text;
-}
 
 void Init(SeriesFilterStream* stream, Export which, const Parameters& p) {
   switch (which) {
@@ -82,12 +55,12 @@ void WriteCall(Export which, const Parameters& p, const NamedSeries& series) {
     SeriesFilterStreamPeek(&stream, series.values[k] + 1.0f, &peeked[k]);
     SeriesFilterStreamUpdate(&stream, series.values[k], &streamed[k]);
   }
-  std::printf("whole %s%s\nstream %s%s\npeek %s%s\n", call.c_str(), Hex(whole).c_str(),
-              call.c_str(), Hex(streamed).c_str(), call.c_str(), Hex(peeked).c_str());
+  std::printf("whole %s%s\nstream %s%s\npeek %s%s\n", call.c_str(), HexBits(whole).c_str(),
+              call.c_str(), HexBits(streamed).c_str(), call.c_str(), HexBits(peeked).c_str());
 }
 
 void WriteSeries(const NamedSeries& series) {
-  std::printf("series %s:%s\n", series.name, Hex(series.values).c_str());
+  std::printf("series %s:%s\n", series.name, HexBits(series.values).c_str());
 }
 
 // One column of a CSV file with a header row, by the column's name.
