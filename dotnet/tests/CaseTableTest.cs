@@ -1,4 +1,4 @@
-// The table of cases that the native build writes at test time (case_table_writer.c, linked
+// The table of cases that the native build writes at test time (case_table_writer.cpp, linked
 // against the library): every export on series with NaN, infinities, subnormals, NaN payloads and
 // too few elements, with ordinary and odd parameters (0, negative, the int32 extremes, NaN and
 // infinite factors). Every call is made again through each form of the C# binding and must give
