@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "export_list.h"
+#include "catalogue.h"
 #include "seriesfilters.h"
 #include "seriesfilters_stream.h"
-#include "typical_parameters.h"
 
 namespace {
 
@@ -129,14 +128,15 @@ std::string BoundOf(const std::string& exportName) {
 }
 
 std::vector<Entry> Entries() {
-#define SERIESFILTERS_TYPICAL(Type, name) kTypical.name
 #define SERIESFILTERS_ENTRY(ordinal, Name, ...)                                          \
   {#Name, BoundOf(#Name), [](const float* in, int32_t n, float* out) {                   \
+     constexpr int32_t kOrdinal = ordinal;                                               \
      Name(in, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__), n, out); \
    }},
 // A stream fed one bar per call, against its export's whole-series call.
 #define SERIESFILTERS_STREAM_ENTRY(ordinal, Name, ...)                                            \
   {#Name "Stream", #Name, [](const float* in, int32_t n, float* out) {                            \
+     constexpr int32_t kOrdinal = ordinal;                                                        \
      SeriesFilterStream stream;                                                                   \
      Name##StreamInit(&stream, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__)); \
      for (int32_t i = 0; i < n; ++i) SeriesFilterStreamUpdate(&stream, in[i], &out[i]);           \
@@ -149,7 +149,6 @@ std::vector<Entry> Entries() {
               SERIESFILTERS_EXPORTS(SERIESFILTERS_STREAM_ENTRY)};
 #undef SERIESFILTERS_STREAM_ENTRY
 #undef SERIESFILTERS_ENTRY
-#undef SERIESFILTERS_TYPICAL
 }
 
 void RunEntry(benchmark::State& state, const Kernel& run) {

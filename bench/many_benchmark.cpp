@@ -24,11 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "export_list.h"
+#include "catalogue.h"
 #include "ext/many.h"
 #include "seriesfilters.h"
 #include "seriesfilters_many.h"
-#include "typical_parameters.h"
 
 namespace {
 
@@ -86,18 +85,19 @@ struct Filter {
 };
 
 std::vector<Filter> Filters() {
-#define SERIESFILTERS_TYPICAL(Type, name) kTypical.name
 #define SERIESFILTERS_COLUMN(Type, name) \
-  std::vector<Type>(static_cast<std::size_t>(count), kTypical.name).data()
+  std::vector<Type>(static_cast<std::size_t>(count), SERIESFILTERS_TYPICAL(Type, name)).data()
 #define SERIESFILTERS_FILTER(ordinal, Name, ...)                                           \
   {#Name,                                                                                  \
    [](Universe& u, int32_t first, int32_t count) {                                         \
+     constexpr int32_t kOrdinal = ordinal;                                                 \
      for (int32_t s = first; s < first + count; ++s) {                                     \
        Name(u.inputs[s], SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__), \
             u.counts[s], u.outputs[s]);                                                    \
      }                                                                                     \
    },                                                                                      \
    [](Universe& u, int32_t first, int32_t count) {                                         \
+     constexpr int32_t kOrdinal = ordinal;                                                 \
      Name##Many(count, u.inputs.data() + first, u.counts.data() + first,                   \
                 SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_COLUMN, __VA_ARGS__),           \
                 u.outputs.data() + first);                                                 \
@@ -105,7 +105,6 @@ std::vector<Filter> Filters() {
   return {SERIESFILTERS_EXPORTS(SERIESFILTERS_FILTER)};
 #undef SERIESFILTERS_FILTER
 #undef SERIESFILTERS_COLUMN
-#undef SERIESFILTERS_TYPICAL
 }
 
 // The same bytes read and written, without the arithmetic.

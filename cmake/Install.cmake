@@ -9,8 +9,8 @@ install(TARGETS seriesfilters seriesfilters_ext EXPORT seriesfiltersTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES include/seriesfilters.h include/seriesfilters_stream.h include/seriesfilters_many.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+file(GLOB public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h)
+install(FILES ${public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/seriesfilters)
 install(EXPORT seriesfiltersTargets NAMESPACE seriesfilters:: DESTINATION ${package_dir})

@@ -41,10 +41,10 @@ function(seriesfilters_windows_build target directory toolchain wine prefix)
            COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
   set_tests_properties(${prefix}DllUnderWine PROPERTIES TIMEOUT 900)
 
-  if(SERIESFILTERS_BUILD_EXAMPLES)
+  if(SERIESFILTERS_BUILD_TOOLS)
     add_test(NAME ${prefix}DemoTableMatchesLinux
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/demo_tables_match.sh
-                     $<TARGET_FILE:seriesfilters-demo> ${build}/bin/seriesfilters-demo.exe ${wine})
+                     $<TARGET_FILE:seriesfilters-cli> ${build}/bin/seriesfilters.exe ${wine})
     set_tests_properties(${prefix}DemoTableMatchesLinux PROPERTIES
       ENVIRONMENT "WINEPREFIX=${build}/wine-prefix;${wine_settings}"
       DEPENDS ${prefix}DllUnderWine  # which creates the Wine prefix first
@@ -74,12 +74,9 @@ endif()
 
 if(bit_table_tests)
   add_executable(seriesfilters_linux_bit_table
-    ${PROJECT_SOURCE_DIR}/tests/windows/linux_bit_table.cpp
-    ${PROJECT_SOURCE_DIR}/tests/linked_binding.cpp ${PROJECT_SOURCE_DIR}/tests/literal_model.cpp)
-  target_include_directories(seriesfilters_linux_bit_table PRIVATE
-    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  # The literal model takes exp and cos from the library's own functions.
-  target_link_libraries(seriesfilters_linux_bit_table PRIVATE seriesfilters seriesfilters_internal)
+    ${PROJECT_SOURCE_DIR}/tests/windows/linux_bit_table.cpp)
+  target_link_libraries(seriesfilters_linux_bit_table PRIVATE
+    seriesfilters_linked_exports seriesfilters_literal_model)
   add_test(NAME windows.BitTablesMatchLinux
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/bit_tables_match.sh
                    $<TARGET_FILE:seriesfilters_linux_bit_table> ${bit_table_arguments})

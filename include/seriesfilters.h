@@ -37,6 +37,19 @@
 
 #include <stdint.h>
 
+/*
+ * The version of this header and of the libraries built with it. The build, the packages and the
+ * companion library's SeriesFiltersVersion() take it from here. SERIESFILTERS_VERSION is
+ * MAJOR * 10000 + MINOR * 100 + PATCH.
+ */
+#define SERIESFILTERS_VERSION_MAJOR 1
+#define SERIESFILTERS_VERSION_MINOR 1
+#define SERIESFILTERS_VERSION_PATCH 0
+#define SERIESFILTERS_VERSION_STRING "1.1.0"
+#define SERIESFILTERS_VERSION                                                \
+  (SERIESFILTERS_VERSION_MAJOR * 10000 + SERIESFILTERS_VERSION_MINOR * 100 + \
+   SERIESFILTERS_VERSION_PATCH)
+
 #if defined(_WIN32) || defined(__CYGWIN__)
 #define SERIESFILTERS_API
 #elif defined(__GNUC__)

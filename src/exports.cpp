@@ -1,6 +1,7 @@
 // The library's boundary: one C function per entry of the export list, each running its filter's
 // pipeline over the caller's series. The definitions must match the declarations in
-// seriesfilters.h, or this fails to compile.
+// seriesfilters.h, and the catalogue must say which elements each pipeline leaves unwritten, or
+// this fails to compile.
 #include <type_traits>
 
 #include "export_list.h"
@@ -9,6 +10,8 @@
 
 #define SERIESFILTERS_DECLARE(Type, name) Type name
 #define SERIESFILTERS_PASS(Type, name) name
+#define SERIESFILTERS_ANY_VALUE(Type, name) \
+  Type {}
 
 extern "C" {
 
@@ -20,7 +23,11 @@ extern "C" {
                            SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__)),       \
                        input, count, output);                                                    \
   }                                                                                              \
-  static_assert(std::is_same_v<Name##Fn, decltype(&Name)>, "the header's " #Name "Fn differs");
+  static_assert(std::is_same_v<Name##Fn, decltype(&Name)>, "the header's " #Name "Fn differs");  \
+  static_assert(seriesfilters::catalogue::kFilters[ordinal - 1].unwritten ==                     \
+                    seriesfilters::UnwrittenElements<decltype(seriesfilters::Name##Pipeline(     \
+                        SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ANY_VALUE, __VA_ARGS__)))>(), \
+                "src/catalogue.json says otherwise of the elements " #Name " leaves unwritten");
 SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_EXPORT)
 
 }  // extern "C"

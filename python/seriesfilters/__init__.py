@@ -47,7 +47,7 @@ from pathlib import Path
 
 import numpy as np
 
-__version__ = "1.0.0"  # the library's version
+__version__ = "1.1.0"  # the library's version
 
 __all__ = [
     "band_pass",

@@ -314,8 +314,8 @@ def test_bad_arguments_raise_before_any_call(call, error, words):
 
 def test_version_is_the_library_version():
     root = Path(__file__).resolve().parents[2]
-    project = re.search(r"project\(seriesfilters VERSION ([0-9.]+)",
-                        (root / "CMakeLists.txt").read_text()).group(1)
+    project = re.search(r'#define SERIESFILTERS_VERSION_STRING "([0-9.]+)"',
+                        (root / "include" / "seriesfilters.h").read_text()).group(1)
     assert sf.__version__ == project
 
 

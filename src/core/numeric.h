@@ -49,7 +49,7 @@ inline DoublePair FirstOfEach(DoublePair a, DoublePair b) {
 
 // The types a stage computes with when it runs over one series: double arithmetic, float
 // elements and single-precision steps, int32_t periods, and a DoublePair for two values of the
-// series that share a register. The stages are templates over such a set, so that core/lanes.h
+// series that share a register. The stages are templates over such a set, so that ext/lanes.h
 // can run the same code on several series side by side, one per vector lane.
 struct OneLane {
   using Double = double;

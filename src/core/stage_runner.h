@@ -12,7 +12,7 @@
 // of the same index is stored and never again, so `output` may be `input`.
 //
 // A stage's values are of its Lanes' types (core/numeric.h's OneLane for one series): its elements
-// are of type Float. The runners here take one series; core/lanes.h and src/ext/ run the same
+// are of type Float. The runners here take one series; ext/lanes.h and src/ext/ run the same
 // stages on several series at once.
 #pragma once
 
@@ -23,6 +23,7 @@
 
 #include "core/numeric.h"
 #include "core/rms.h"
+#include "export_list_macros.h"
 
 namespace seriesfilters {
 
@@ -158,6 +159,14 @@ constexpr Pipeline<First, Second> Chain(First first, Second second) {
 template <FilterStage First, FilterStage Second>
 constexpr Pipeline<First, Second, true> NormalisedByRms(Pipeline<First, Second> chain) {
   return {chain.first, chain.second};
+}
+
+// Which output elements a run of pipeline P may leave as the caller supplied them.
+template <class P>
+constexpr catalogue::Unwritten UnwrittenElements() {
+  if constexpr (P::kNormalised) return catalogue::Unwritten::kAllWhenScaleZero;
+  if constexpr (!decltype(P::second)::kWritesElementZero) return catalogue::Unwritten::kFirst;
+  return catalogue::Unwritten::kNone;
 }
 
 template <class P>

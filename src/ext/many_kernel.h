@@ -1,6 +1,6 @@
 // The many-series functions' kernels: an export's pipeline run over a group of series side by
 // side, kVectors registers of kWidth lanes each, one series per lane, with the stages of
-// src/filters/ over core/lanes.h's types. The C functions (many.cpp) form the groups and pick the
+// src/filters/ over ext/lanes.h's types. The C functions (many.cpp) form the groups and pick the
 // kernels of the widest instruction set the processor has (many_sse2.cpp, many_avx2.cpp).
 //
 // A group runs in blocks of kBlock elements: each block of every series is loaded with one read
@@ -20,10 +20,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/lanes.h"
 #include "core/rms.h"
 #include "core/stage_runner.h"
 #include "export_list.h"
+#include "ext/lanes.h"
 #include "ext/many.h"
 #include "filters/filters.h"
 

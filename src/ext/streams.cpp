@@ -13,8 +13,8 @@
 #include <optional>
 #include <type_traits>
 
-#include "core/stream.h"
 #include "export_list.h"
+#include "ext/stream.h"
 #include "filters/filters.h"
 #include "seriesfilters_stream.h"
 

@@ -4,7 +4,7 @@
 // float outputs, and differ in the drive they compute from the inputs x[i], x[i-1], x[i-2].
 //
 // Each stage is a template over its value types L (core/numeric.h's OneLane for one series,
-// core/lanes.h's for several side by side), so that every way of running a filter does the same
+// ext/lanes.h's for several side by side), so that every way of running a filter does the same
 // operations on each series.
 #pragma once
 

@@ -13,7 +13,7 @@
 # Usage: cmake -DOBJDUMP=<objdump> -DDLL=<file> -DCHECK=exports|companion-exports|imports|x87
 #              -P check_dll.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ExportList.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Catalogue.cmake)
 if(CHECK STREQUAL "x87")
   set(dump_option -d)
 else()

@@ -1,7 +1,8 @@
-# The WebAssembly module and the npm package (js/), tested against this build: the module built
-# with Debian's emscripten in a nested build, the package packed with npm pack and installed
-# offline, its Node.js tests run against the native table (bit for bit), its TypeScript
-# declarations compiled, and the chart page (examples/web/) tested in Debian's chromium, headless.
+# The WebAssembly module and the npm package (js/), built with Debian's emscripten in a nested
+# build of the project, and with the tests, tested against this build: the package packed with
+# npm pack and installed offline, its Node.js tests run against the native table (bit for bit),
+# its TypeScript declarations compiled, and the chart page (examples/web/) tested in Debian's
+# chromium, headless.
 # The npm packages (js/package-lock.json) are installed into js/node_modules by npm ci. Tools that
 # are missing leave the tests out with a note, unless SERIESFILTERS_REQUIRE_ALL_TESTS is set (then
 # it is an error).
@@ -36,13 +37,14 @@ ExternalProject_Add(seriesfilters_wasm_module
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
 
+if(NOT SERIESFILTERS_BUILD_TESTS)
+  return()
+endif()
+
 # The native side of the comparison: the bit table's calls and series, whole and streamed.
-add_executable(seriesfilters_js_native_table ${PROJECT_SOURCE_DIR}/js/test/native_table.cpp
-  ${PROJECT_SOURCE_DIR}/tests/linked_binding.cpp ${PROJECT_SOURCE_DIR}/tests/literal_model.cpp)
-target_include_directories(seriesfilters_js_native_table PRIVATE
-  ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/tests)
+add_executable(seriesfilters_js_native_table ${PROJECT_SOURCE_DIR}/js/test/native_table.cpp)
 target_link_libraries(seriesfilters_js_native_table PRIVATE
-  seriesfilters seriesfilters_ext seriesfilters_internal)
+  seriesfilters_linked_exports seriesfilters_literal_model seriesfilters_ext)
 
 set(js_stage ${PROJECT_BINARY_DIR}/js-package)
 add_test(NAME js.PackAndInstallOffline

@@ -2,6 +2,8 @@
 // runs it over one column of a CSV file. It prints the parameters and the last rows of the
 // results; --output writes the whole table as CSV. Filters, parameters and options all come from
 // the export list, so that a new export needs no change here unless it takes a new parameter.
+#include "seriesfilters.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,7 +24,6 @@
 #include <vector>
 
 #include "export_list.h"
-#include "seriesfilters.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -2,7 +2,7 @@
 # the exports of the export list (KIND=exports) or the companion library's (KIND=companion).
 # Usage: cmake -DNM=<nm> -DLIBRARY=<file> -DKIND=exports|companion -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ExportList.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/Catalogue.cmake)
 if(KIND STREQUAL "exports")
   seriesfilters_read_export_list(expected)
 elseif(KIND STREQUAL "companion")

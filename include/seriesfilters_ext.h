@@ -1,0 +1,34 @@
+/*
+ * seriesfilters_ext: the companion library (libseriesfilters_ext.so, seriesfilters_ext.dll), with
+ * everything beyond the eight exports, built from the same stages so that it gives the same bits:
+ * the filters one bar at a time (seriesfilters_stream.h) and on many series at once
+ * (seriesfilters_many.h). This header includes both and declares the library's version.
+ *
+ * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
+ */
+#ifndef SERIESFILTERS_EXT_H
+#define SERIESFILTERS_EXT_H
+
+#include <stdint.h>
+
+#include "seriesfilters.h"
+#include "seriesfilters_many.h"
+#include "seriesfilters_stream.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * The version of the companion library that was loaded, as SERIESFILTERS_VERSION and
+ * SERIESFILTERS_VERSION_STRING give it for the headers compiled against: a host can check that the
+ * two agree (saved stream states, for one, are only accepted by the version that saved them).
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFiltersVersion(void);
+SERIESFILTERS_API const char* SERIESFILTERS_CALL SeriesFiltersVersionString(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SERIESFILTERS_EXT_H */
