@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfloat>
+#include <concepts>
 #include <cstdint>
 
 // A float expression must round to float at once; excess precision (x87) would change the bits.
@@ -47,6 +48,15 @@ inline DoublePair FirstOfEach(DoublePair a, DoublePair b) {
   return __builtin_shufflevector(a, b, 0, 2);
 }
 
+// The square of x in single precision, added to sum in double: the step of a root mean square.
+constexpr double AddSquare(double sum, float x) {
+  const float square = x * x;
+  return sum + Widen(square);
+}
+
+// The value of one lane: for one series, the value itself.
+constexpr double LaneValue(double x, int) { return x; }
+
 // The types a stage computes with when it runs over one series: double arithmetic, float
 // elements and single-precision steps, int32_t periods, and a DoublePair for two values of the
 // series that share a register. The stages are templates over such a set, so that ext/lanes.h
@@ -57,5 +67,41 @@ struct OneLane {
   using Int = int32_t;
   using Pair = DoublePair;
 };
+
+// What a set of lane types must offer the stages: the numeric model's operations, each done lane
+// by lane with the IEEE rounding of its scalar form, so that a series' bits never depend on the
+// lanes beside it. OneLane and every vector lane type of ext/lanes.h satisfy it.
+template <class L>
+concept LaneTypes = requires(typename L::Double d, typename L::Float f, typename L::Int n,
+                             typename L::Pair p, double scalar, float single) {
+  // Widening is exact; rounding to float is to nearest, ties to even.
+  { Widen(f) } -> std::same_as<typename L::Double>;
+  { Widen(n) } -> std::same_as<typename L::Double>;
+  { RoundToFloat(d) } -> std::same_as<typename L::Float>;
+  { StoredValue(f) } -> std::same_as<typename L::Float>;
+  { Magnitude(d) } -> std::same_as<typename L::Double>;
+  { AddSquare(d, f) } -> std::same_as<typename L::Double>;
+  { LaneValue(d, 0) } -> std::same_as<double>;
+  // Double arithmetic, also with a scalar constant on either side.
+  { d + d } -> std::same_as<typename L::Double>;
+  { d - d } -> std::same_as<typename L::Double>;
+  { d* d } -> std::same_as<typename L::Double>;
+  { d / d } -> std::same_as<typename L::Double>;
+  { d* scalar } -> std::same_as<typename L::Double>;
+  { scalar - d } -> std::same_as<typename L::Double>;
+  { scalar / d } -> std::same_as<typename L::Double>;
+  // Single-precision steps.
+  { f + f } -> std::same_as<typename L::Float>;
+  { f - f } -> std::same_as<typename L::Float>;
+  { f* f } -> std::same_as<typename L::Float>;
+  { f / f } -> std::same_as<typename L::Float>;
+  { f* single } -> std::same_as<typename L::Float>;
+  // Two values of each series side by side.
+  { FirstOfEach(p, p) } -> std::same_as<typename L::Pair>;
+  { p + p } -> std::same_as<typename L::Pair>;
+  { p - p } -> std::same_as<typename L::Pair>;
+  { p* p } -> std::same_as<typename L::Pair>;
+};
+static_assert(LaneTypes<OneLane>);
 
 }  // namespace seriesfilters

@@ -4,19 +4,23 @@
 
 namespace seriesfilters {
 
-double RmsOfLeadingWindow(const float* series, int32_t count) {
+Scale ScaleOfSumOfSquares(double sum, int32_t elements) {
+  if (sum == 0.0) return {0.0f, false};
+  return {RoundToFloat(SquareRoot(sum / static_cast<double>(elements))), true};
+}
+
+Scale ScaleOfLeadingWindow(const float* series, int32_t count) {
   const int32_t window = std::clamp(count, 0, kRmsWindow);
-  double sum = 0.0;
-  for (int32_t k = 0; k < window; ++k) sum = AddSquare(sum, series[k]);
-  return RmsOfSumOfSquares(sum, window);
+  RmsScale<> scale;
+  for (int32_t k = 0; k < window; ++k) scale.Add(series[k]);
+  return scale.Of(0, window);
 }
 
 std::optional<float> NormaliseByRms(const float* series, int32_t count, float* output) {
-  const double rms = RmsOfLeadingWindow(series, count);
-  if (rms == 0.0) return std::nullopt;
-  const float scale = RoundToFloat(rms);
-  for (int32_t i = 0; i < count; ++i) output[i] = StoredValue(series[i] / scale);
-  return scale;
+  const Scale scale = ScaleOfLeadingWindow(series, count);
+  if (!scale.present) return std::nullopt;
+  for (int32_t i = 0; i < count; ++i) output[i] = StoredValue(series[i] / scale.value);
+  return scale.value;
 }
 
 }  // namespace seriesfilters

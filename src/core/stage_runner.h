@@ -2,24 +2,35 @@
 //
 // A stage turns a series into another element by element and keeps what it needs of earlier
 // elements in its own members, so that a loop holds them in registers instead of reading them back
-// from memory. Its first kWarmUp elements go through WarmUp(x), the rest through Step(x); a stage
-// whose kWritesElementZero is false computes element 0 but leaves output[0] as the caller supplied
-// it. WarmUp's results are stored as they are (copies keep their bits); Step's, the computed
-// elements, through StoredValue, which defines the bits of a NaN. Values passed from one stage to
-// the next, or kept for a later step, are not touched: a NaN stays NaN through every later step.
+// from memory. Its first kWarmUp elements go through WarmUp(x), the rest through Step(x). A
+// pipeline is one or more stages, each feeding the next, whose last stage's output is the
+// filter's, divided by the RMS of its first kRmsWindow elements for an oscillator.
 //
-// Every output element is stored once, and every input element is read before the output element
-// of the same index is stored and never again, so `output` may be `input`.
+// The rules every stage and pipeline keeps, checked by the concepts and static_asserts below:
+// - a stage's warm-up is at most kLongestWarmUp elements (the lanes run it in their first block);
+// - only element 0 may be left unwritten, by a last stage whose kWritesElementZero is false
+//   (it computes element 0 but leaves output[0] as the caller supplied it);
+// - an element that every stage made in its warm-up is stored as it is (copies keep their bits);
+//   every other element, computed, through StoredValue, which defines the bits of a NaN. Values
+//   passed from one stage to the next, or kept for a later step, are not touched: a NaN stays NaN
+//   through every later step;
+// - every output element is stored once, and every input element is read before the output
+//   element of the same index is stored and never again, so `output` may be `input`.
 //
-// A stage's values are of its Lanes' types (core/numeric.h's OneLane for one series): its elements
-// are of type Float. The runners here take one series; ext/lanes.h and src/ext/ run the same
-// stages on several series at once.
+// A stage's values are of its Lanes' types (core/numeric.h's OneLane for one series), which
+// satisfy LaneTypes: its elements are of type Float. The runners here take one series; the
+// companion library (src/ext/) runs the same stages one element at a time (stream.h) and on
+// several series at once (lanes.h).
 #pragma once
 
 #include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "core/numeric.h"
 #include "core/rms.h"
@@ -27,90 +38,205 @@
 
 namespace seriesfilters {
 
-// What the runner needs of a stage; a stage that lacks a member fails to compile here, with the
-// member named.
+// The longest warm-up a stage may have.
+inline constexpr int32_t kLongestWarmUp = 4;
+
+// What the runners need of a stage; a stage that lacks a member, or breaks a rule, fails to
+// compile here, with the requirement named.
 template <class S>
-concept FilterStage = requires(S stage, typename S::Float x) {
-  typename S::Lanes;
+concept FilterStage = LaneTypes<typename S::Lanes> &&
+    std::same_as<typename S::Float, typename S::Lanes::Float> &&
+    requires(S stage, typename S::Float x) {
   { S::kWarmUp } -> std::convertible_to<int32_t>;
   { S::kWritesElementZero } -> std::convertible_to<bool>;
   { stage.WarmUp(x) } -> std::same_as<typename S::Float>;
   { stage.Step(x) } -> std::same_as<typename S::Float>;
+  requires S::kWarmUp >= 0 && S::kWarmUp <= kLongestWarmUp;
 };
 
-// Which of its stage's functions produced an element.
-enum class ElementSource { kWarmUp, kStep };
+// The stages of a pipeline, the first feeding the second and so on: a plain aggregate (trivially
+// copyable when its stages are, as the streams need), with Stage<k>() for the k-th.
+template <FilterStage... Stages>
+struct StageChain;
+
+template <FilterStage Last>
+struct StageChain<Last> {
+  Last stage;
+
+  template <std::size_t k>
+  constexpr auto& Stage() {
+    static_assert(k == 0);
+    return stage;
+  }
+};
+
+template <FilterStage First, FilterStage... Rest>
+struct StageChain<First, Rest...> {
+  First stage;
+  StageChain<Rest...> rest;
+
+  template <std::size_t k>
+  constexpr auto& Stage() {
+    if constexpr (k == 0) {
+      return stage;
+    } else {
+      return rest.template Stage<k - 1>();
+    }
+  }
+};
+
+// Which functions of the stages produced an element.
+enum class ElementSource {
+  kWarmUp,  // every stage's WarmUp: stored as it is
+  kStep,    // a computed element: stored through StoredValue
+};
+
+// A filter as its stages, whose last stage's output is the filter's, divided by the RMS of its
+// first kRmsWindow elements when kNormalisedByRms. Each export is one pipeline run over the
+// caller's series; the streams and the lanes run the same pipeline.
+template <bool kNormalisedByRms, FilterStage... Stages>
+struct Pipeline {
+  static_assert(sizeof...(Stages) >= 1, "a pipeline has a stage");
+  using Last = std::tuple_element_t<sizeof...(Stages) - 1, std::tuple<Stages...>>;
+  using Lanes = typename Last::Lanes;
+  using Float = typename Last::Float;
+
+  static constexpr bool kNormalised = kNormalisedByRms;
+  static constexpr std::size_t kStages = sizeof...(Stages);
+  // Elements before kWarmUp go through some stage's WarmUp; from kWarmUp on, only Step.
+  static constexpr int32_t kWarmUp = std::max({Stages::kWarmUp...});
+  // Elements before kCopies go through every stage's WarmUp.
+  static constexpr int32_t kCopies = std::min({Stages::kWarmUp...});
+  static constexpr bool kWritesElementZero = Last::kWritesElementZero;
+  static_assert(!kNormalised || kWritesElementZero, "an oscillator's window needs every element");
+  static_assert((std::same_as<typename Stages::Lanes, Lanes> && ...), "stages of one lane type");
+
+  StageChain<Stages...> stages;
+};
+
+template <FilterStage First, FilterStage... Rest>
+constexpr StageChain<First, Rest...> MakeChain(First first, Rest... rest) {
+  if constexpr (sizeof...(Rest) == 0) {
+    return {first};
+  } else {
+    return {first, MakeChain(rest...)};
+  }
+}
+
+template <FilterStage Stage>
+constexpr Pipeline<false, Stage> Single(Stage stage) {
+  return {MakeChain(stage)};
+}
+
+template <FilterStage First, FilterStage... Rest>
+constexpr Pipeline<false, First, Rest...> Chain(First first, Rest... rest) {
+  return {MakeChain(first, rest...)};
+}
+
+template <FilterStage... Stages>
+constexpr Pipeline<true, Stages...> NormalisedByRms(Pipeline<false, Stages...> chain) {
+  return {chain.stages};
+}
+
+template <class P>
+concept FilterPipeline = requires(P pipeline) {
+  { P::kNormalised } -> std::convertible_to<bool>;
+  { P::kStages } -> std::convertible_to<std::size_t>;
+  pipeline.stages;
+};
+
+// Which output elements a run of pipeline P may leave as the caller supplied them.
+template <FilterPipeline P>
+constexpr catalogue::Unwritten UnwrittenElements() {
+  if constexpr (P::kNormalised) return catalogue::Unwritten::kAllWhenScaleZero;
+  if constexpr (!P::kWritesElementZero) return catalogue::Unwritten::kFirst;
+  return catalogue::Unwritten::kNone;
+}
+
+namespace pipeline_detail {
 
 template <FilterStage Stage>
 typename Stage::Float StageElement(Stage& stage, int32_t i, typename Stage::Float x) {
   return i < Stage::kWarmUp ? stage.WarmUp(x) : stage.Step(x);
 }
 
-// Element i of `second` run on the output of `first`, for input element x.
-template <class Float = float>
-struct ChainedElement {
-  Float value;
-  ElementSource source;  // which of `second`'s functions produced it
-  bool written;          // false: the output element keeps the caller's value
-};
-
-template <FilterStage First, FilterStage Second>
-ChainedElement<typename Second::Float> NextChainedElement(First& first, Second& second, int32_t i,
-                                                          typename First::Float x) {
-  const typename Second::Float y = StageElement(second, i, StageElement(first, i, x));
-  return {y, i < Second::kWarmUp ? ElementSource::kWarmUp : ElementSource::kStep,
-          Second::kWritesElementZero || i > 0};
+template <FilterStage... Stages>
+auto ChainElement(StageChain<Stages...>& chain, int32_t i, auto x) {
+  if constexpr (sizeof...(Stages) == 1) {
+    return StageElement(chain.stage, i, x);
+  } else {
+    return ChainElement(chain.rest, i, StageElement(chain.stage, i, x));
+  }
 }
 
-// The bits an element is stored with: warm-up results as they are (copies keep their bits),
-// computed elements through StoredValue.
+template <FilterStage... Stages>
+auto ChainStep(StageChain<Stages...>& chain, auto x) {
+  if constexpr (sizeof...(Stages) == 1) {
+    return chain.stage.Step(x);
+  } else {
+    return ChainStep(chain.rest, chain.stage.Step(x));
+  }
+}
+
+}  // namespace pipeline_detail
+
+// Element i of the pipeline, for input element x.
+template <class Float>
+struct PipelineElement {
+  Float value;
+  ElementSource source;
+  bool written;  // false: the output element keeps the caller's value
+};
+
+template <FilterPipeline P>
+PipelineElement<typename P::Float> NextElement(P& pipeline, int32_t i, typename P::Float x) {
+  return {pipeline_detail::ChainElement(pipeline.stages, i, x),
+          i < P::kCopies ? ElementSource::kWarmUp : ElementSource::kStep,
+          P::kWritesElementZero || i > 0};
+}
+
+// Element i of the pipeline past its warm-up (i >= P::kWarmUp), which every stage computes.
+template <FilterPipeline P>
+typename P::Float NextStep(P& pipeline, typename P::Float x) {
+  return pipeline_detail::ChainStep(pipeline.stages, x);
+}
+
+// The bits an element is stored with.
 template <class Float>
 constexpr Float StoredElement(Float y, ElementSource source) {
   return source == ElementSource::kStep ? StoredValue(y) : y;
 }
 
-// Runs `second` on the output of `first` for elements begin to end-1, element by element, and
-// hands each element that is to be written to store(i, y, source). The stages carry on from where
-// an earlier range stopped. Running them interleaved gives the same bits as running `first` over
-// the whole series and then `second`, while the processor overlaps their recursions.
-template <FilterStage First, FilterStage Second, class Store>
-[[gnu::always_inline]] inline void RunChainedOver(First& first, Second& second, const float* input,
-                                                  int32_t begin, int32_t end, Store&& store) {
-  constexpr int32_t kWarmUp = std::max(First::kWarmUp, Second::kWarmUp);
-  // Local copies, whose members the compiler can keep in registers across the loop: the caller's
-  // stages might otherwise share memory with the output, as far as it can tell.
-  First firstHere = first;
-  Second secondHere = second;
+// Runs the pipeline's stages for elements begin to end-1, element by element, and hands each
+// element that is to be written to store(i, y, source). The stages carry on from where an earlier
+// range stopped. Running the stages interleaved gives the same bits as running each over the
+// whole series before the next, while the processor overlaps their recursions.
+template <FilterPipeline P, class Store>
+[[gnu::always_inline]] inline void RunOver(P& pipeline, const float* input, int32_t begin,
+                                           int32_t end, Store&& store) {
+  // A local copy, whose members the compiler can keep in registers across the loop: the caller's
+  // pipeline might otherwise share memory with the output, as far as it can tell.
+  P here = pipeline;
   int32_t i = begin;
-  for (; i < end && i < kWarmUp; ++i) {
-    const ChainedElement<float> element = NextChainedElement(firstHere, secondHere, i, input[i]);
+  for (; i < end && i < P::kWarmUp; ++i) {
+    const PipelineElement<float> element = NextElement(here, i, input[i]);
     if (element.written) store(i, element.value, element.source);
   }
-  for (; i < end; ++i) store(i, secondHere.Step(firstHere.Step(input[i])), ElementSource::kStep);
-  first = firstHere;
-  second = secondHere;
+  for (; i < end; ++i) store(i, NextStep(here, input[i]), ElementSource::kStep);
+  pipeline = here;
 }
 
-template <FilterStage First, FilterStage Second>
-void RunChained(First first, Second second, const float* input, int32_t count, float* output) {
-  RunChainedOver(
-      first, second, input, 0, count,
-      [output](int32_t i, float y, ElementSource source) { output[i] = StoredElement(y, source); });
-}
-
-// An oscillator: the chained stages' output divided by the RMS of its first kRmsWindow elements,
-// in one pass, without storing the series and writing each output element once. The first
-// elements wait on the stack until their RMS is known (nothing is written when it is zero); then
-// the stages carry on from where they stopped, a block at a time into a buffer on the stack, and
-// each block is divided into the output, a loop the compiler turns into vector divisions.
-template <FilterStage First, FilterStage Second>
-void RunNormalisedByRms(First first, Second second, const float* input, int32_t count,
-                        float* output) {
-  static_assert(Second::kWritesElementZero, "the window needs every element");
+// An oscillator: the stages' output divided by the RMS of its first kRmsWindow elements, in one
+// pass, without storing the series and writing each output element once. The first elements
+// wait on the stack until their scale is known (nothing is written when there is none); then the
+// stages carry on from where they stopped, a block at a time into a buffer on the stack, and each
+// block is divided into the output, a loop the compiler turns into vector divisions.
+template <FilterPipeline P>
+void RunNormalisedByRms(P pipeline, const float* input, int32_t count, float* output) {
   float window[kRmsWindow];
   const int32_t leading = std::clamp(count, 0, kRmsWindow);
-  RunChainedOver(first, second, input, 0, leading,
-                 [&window](int32_t i, float y, ElementSource) { window[i] = y; });
+  RunOver(pipeline, input, 0, leading,
+          [&window](int32_t i, float y, ElementSource) { window[i] = y; });
   const std::optional<float> scale = NormaliseByRms(window, leading, output);
   if (!scale) return;
   const float r = *scale;
@@ -118,63 +244,21 @@ void RunNormalisedByRms(First first, Second second, const float* input, int32_t 
   float block[kBlock];
   for (int32_t begin = leading; begin < count;) {
     const int32_t end = count - begin > kBlock ? begin + kBlock : count;
-    RunChainedOver(first, second, input, begin, end,
-                   [&block, begin](int32_t i, float y, ElementSource) { block[i - begin] = y; });
+    RunOver(pipeline, input, begin, end,
+            [&block, begin](int32_t i, float y, ElementSource) { block[i - begin] = y; });
     for (int32_t i = begin; i < end; ++i) output[i] = StoredValue(block[i - begin] / r);
     begin = end;
   }
 }
 
-// The stage that hands each element on unchanged.
-template <class L = OneLane>
-struct PassThrough {
-  using Lanes = L;
-  using Float = typename L::Float;
-  static constexpr int32_t kWarmUp = 0;
-  static constexpr bool kWritesElementZero = true;
-  Float WarmUp(Float x) const { return x; }
-  Float Step(Float x) const { return x; }
-};
-
-// A filter as its stages: `first` feeds `second`, whose output is the filter's, divided by the RMS
-// of its first kRmsWindow elements when kNormalisedByRms. Each export is one pipeline run over the
-// caller's series; the streams run the same pipeline one element at a time.
-template <FilterStage First, FilterStage Second, bool kNormalisedByRms = false>
-struct Pipeline {
-  static constexpr bool kNormalised = kNormalisedByRms;
-  First first;
-  Second second;
-};
-
-template <FilterStage Stage>
-constexpr Pipeline<PassThrough<typename Stage::Lanes>, Stage> Single(Stage stage) {
-  return {{}, stage};
-}
-
-template <FilterStage First, FilterStage Second>
-constexpr Pipeline<First, Second> Chain(First first, Second second) {
-  return {first, second};
-}
-
-template <FilterStage First, FilterStage Second>
-constexpr Pipeline<First, Second, true> NormalisedByRms(Pipeline<First, Second> chain) {
-  return {chain.first, chain.second};
-}
-
-// Which output elements a run of pipeline P may leave as the caller supplied them.
-template <class P>
-constexpr catalogue::Unwritten UnwrittenElements() {
-  if constexpr (P::kNormalised) return catalogue::Unwritten::kAllWhenScaleZero;
-  if constexpr (!decltype(P::second)::kWritesElementZero) return catalogue::Unwritten::kFirst;
-  return catalogue::Unwritten::kNone;
-}
-
-template <class P>
+template <FilterPipeline P>
 void Run(P pipeline, const float* input, int32_t count, float* output) {
   if constexpr (P::kNormalised) {
-    RunNormalisedByRms(pipeline.first, pipeline.second, input, count, output);
+    RunNormalisedByRms(pipeline, input, count, output);
   } else {
-    RunChained(pipeline.first, pipeline.second, input, count, output);
+    RunOver(pipeline, input, 0, count, [output](int32_t i, float y, ElementSource source) {
+      output[i] = StoredElement(y, source);
+    });
   }
 }
 

@@ -165,12 +165,19 @@ FloatLanes<kWidth> StoredValue(FloatLanes<kWidth> y) {
                                         (nan & ~isNumber))};
 }
 
-// core/rms.h's AddSquare on each lane: the square in single precision, added in double.
+template <int kWidth>
+double LaneValue(DoubleLanes<kWidth> x, int lane) {
+  return x[lane];
+}
+
+// core/numeric.h's AddSquare on each lane: the square in single precision, added in double.
 template <int kWidth>
 DoubleLanes<kWidth> AddSquare(DoubleLanes<kWidth> sum, FloatLanes<kWidth> x) {
   const FloatLanes<kWidth> square = x * x;
   return sum + Widen(square);
 }
+
+static_assert(LaneTypes<VectorLanes<2>> && LaneTypes<VectorLanes<4>>);
 
 // ---- Parameters, one per lane ----
 

@@ -28,13 +28,6 @@
 
 namespace seriesfilters {
 
-bool ScaleOfSumOfSquares(double sum, int32_t elements, float* scale) {
-  const double rms = RmsOfSumOfSquares(sum, elements);
-  if (rms == 0.0) return false;
-  *scale = RoundToFloat(rms);
-  return true;
-}
-
 namespace {
 
 // Series sorted and grouped together: enough for several groups of the widest kernels, little

@@ -45,11 +45,6 @@ struct GroupKernels {
 extern const GroupKernels kSse2GroupKernels;
 extern const GroupKernels kAvx2GroupKernels;
 
-// *scale = the RMS of `elements` elements whose squares, added in order, make `sum`, rounded to
-// float, as the oscillators compute it (core/rms.h); false, and no scale, when the RMS is zero.
-// Out of line, so that code compiled for AVX2 holds no copy of the scalar helpers.
-bool ScaleOfSumOfSquares(double sum, int32_t elements, float* scale);
-
 // Which kernels the calls run: chosen on the first call, as the widest that the processor has.
 enum class ManyKernel { kScalar, kSse2, kAvx2 };
 

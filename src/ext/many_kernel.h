@@ -129,44 +129,45 @@ template <class P, std::size_t kVectors, class F>
 }
 
 // The first block: the warm-up elements, through the stages' WarmUp. y[m][j] is what the pipeline
-// gives for element j, stored as RunChained stores it (`stored`) or as it comes (for the window).
+// gives for element j, stored as Run stores it (`stored`) or as it comes (for the window).
+static_assert(kLongestWarmUp <= kBlock, "every stage's warm-up fits in the first block");
 template <bool kStored, class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void FirstBlockOf(std::array<P, kVectors>& pipelines,
                                                 const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                 FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
-  static_assert(std::max(decltype(P::first)::kWarmUp, decltype(P::second)::kWarmUp) <= kBlock,
-                "the warm-up fits in the first block");
   for (int32_t j = 0; j < kBlock; ++j) {
     ForEachRegister(pipelines, [&](P& pipeline, auto m) {
-      const auto element = NextChainedElement(pipeline.first, pipeline.second, j, x[m][j]);
+      const auto element = NextElement(pipeline, j, x[m][j]);
       y[m][j] = kStored ? StoredElement(element.value, element.source) : element.value;
     });
   }
 }
 
-// A block past the warm-up: y[m][j] as the stages give it. In a composite, the first stage takes
-// its four steps before the second starts (the same operations on each lane in the same order),
-// so that the registers hold one stage's state of the four pipelines at a time: both stages and a
+// A block past the warm-up: y[m][j] as the stages give it. With several stages, each stage takes
+// its four steps before the next starts (the same operations on each lane in the same order), so
+// that the registers hold one stage's state of the four pipelines at a time: all the stages and a
 // block do not fit in them together. A single stage runs element by element.
 template <class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void NextBlockOf(std::array<P, kVectors>& pipelines,
                                                const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
-  using First = std::remove_cvref_t<decltype(P::first)>;
-  if constexpr (std::is_same_v<First, PassThrough<typename First::Lanes>>) {
+  if constexpr (P::kStages == 1) {
     for (int32_t j = 0; j < kBlock; ++j) {
       ForEachRegister(pipelines,
-                      [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(x[m][j]); });
+                      [&](P& pipeline, auto m) { y[m][j] = NextStep(pipeline, x[m][j]); });
     }
   } else {
-    for (int32_t j = 0; j < kBlock; ++j) {
-      ForEachRegister(pipelines,
-                      [&](P& pipeline, auto m) { y[m][j] = pipeline.first.Step(x[m][j]); });
+    [&]<std::size_t... s>(std::index_sequence<s...>) {
+      const auto stage = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
+        for (int32_t j = 0; j < kBlock; ++j) {
+          ForEachRegister(pipelines, [&](P& pipeline, auto m) {
+            y[m][j] = pipeline.stages.template Stage<k>().Step(k == 0 ? x[m][j] : y[m][j]);
+          });
+        }
+      };
+      (stage(std::integral_constant<std::size_t, s>{}), ...);
     }
-    for (int32_t j = 0; j < kBlock; ++j) {
-      ForEachRegister(pipelines,
-                      [&](P& pipeline, auto m) { y[m][j] = pipeline.second.Step(y[m][j]); });
-    }
+    (std::make_index_sequence<P::kStages>{});
   }
 }
 
@@ -224,7 +225,7 @@ void RunGroup(const ManyCall& call, const int32_t* series, int32_t size, MakePip
   if constexpr (!P::kNormalised) {
     LoadBlock(lanes, 0, x);
     FirstBlockOf<true>(pipelines, x, y);
-    StoreBlock(lanes, 0, decltype(P::second)::kWritesElementZero ? 0 : 1, y);
+    StoreBlock(lanes, 0, P::kWritesElementZero ? 0 : 1, y);
     for (int64_t begin = kBlock; begin < lanes.longest; begin += kBlock) {
       LoadBlock(lanes, begin, x);
       NextBlockOf(pipelines, x, y);
@@ -254,16 +255,15 @@ void RunGroup(const ManyCall& call, const int32_t* series, int32_t size, MakePip
           window[i / kBlock][m][i % kBlock].Set(k, 0.0f);
         }
       }
-      DoubleLanes<kWidth> sum{};
-      for (int32_t i = 0; i < windowBlocks * kBlock; ++i) {
-        sum = AddSquare(sum, window[i / kBlock][m][i % kBlock]);
-      }
+      RmsScale<VectorLanes<kWidth>> sum;
+      for (int32_t i = 0; i < windowBlocks * kBlock; ++i)
+        sum.Add(window[i / kBlock][m][i % kBlock]);
       for (int k = 0; k < kWidth; ++k) {
         const int lane = m * kWidth + k;
         const int32_t leading = lanes.count[lane] < kRmsWindow ? lanes.count[lane] : kRmsWindow;
-        float laneScale = 1.0f;
-        lanes.writes[lane] = lanes.writes[lane] && ScaleOfSumOfSquares(sum[k], leading, &laneScale);
-        scale[m].Set(k, laneScale);
+        const Scale laneScale = sum.Of(k, leading);
+        lanes.writes[lane] = lanes.writes[lane] && laneScale.present;
+        scale[m].Set(k, laneScale.present ? laneScale.value : 1.0f);
         anyWrites = anyWrites || lanes.writes[lane];
       }
     }

@@ -1,9 +1,15 @@
 // A pipeline run one element at a time, for series that grow bar by bar: the stream is the
 // pipeline's stages kept between calls, and every element goes through the same per-element
 // functions as in a whole-series run, so both give the same bits.
+//
+// A stream lives in bytes that a caller may have saved, edited or made up, so every member is of
+// a type for which any bytes are a value (doubles, floats, integers): no bool, enum or pointer.
+// A bar counter that no run could reach (negative) marks a bad state; the counter stops at its
+// maximum instead of overflowing.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "core/numeric.h"
@@ -12,35 +18,39 @@
 
 namespace seriesfilters {
 
-template <class P>
+template <FilterPipeline P>
 class PipelineStream {
  public:
   explicit PipelineStream(P pipeline) : pipeline_(pipeline) {}
 
+  // Whether the state is one that updates can have made.
+  bool Valid() const { return elements_ >= 0; }
+
   // Commits x as the next element and returns what Run gives for it as the last element of the
   // series so far; nothing where Run leaves that element unwritten. For a normalised pipeline,
   // element k < kRmsWindow is therefore scaled by the RMS of elements 0 to k; from element
-  // kRmsWindow - 1 on, the scale is fixed.
+  // kRmsWindow - 1 on, the scale is fixed. Valid() must hold.
   std::optional<float> Update(float x) {
     // Past the warm-up and the window, the index only has to say so.
     const int32_t i = elements_ < kRmsWindow ? static_cast<int32_t>(elements_) : kRmsWindow;
-    ++elements_;
-    const ChainedElement element = NextChainedElement(pipeline_.first, pipeline_.second, i, x);
+    if (elements_ < std::numeric_limits<int64_t>::max()) ++elements_;
+    const PipelineElement element = NextElement(pipeline_, i, x);
     if constexpr (!P::kNormalised) {
       if (!element.written) return std::nullopt;
       return StoredElement(element.value, element.source);
     } else {
       if (i < kRmsWindow) {
-        sumOfSquares_ = AddSquare(sumOfSquares_, element.value);
-        const double rms = RmsOfSumOfSquares(sumOfSquares_, i + 1);
-        const std::optional<float> scale =
-            rms == 0.0 ? std::nullopt : std::optional<float>(RoundToFloat(rms));
-        if (i == kRmsWindow - 1) scale_ = scale;
-        if (!scale) return std::nullopt;
-        return StoredValue(element.value / *scale);
+        window_.Add(element.value);
+        const Scale scale = window_.Of(0, i + 1);
+        if (i == kRmsWindow - 1) {
+          scaled_ = scale.present ? 1 : 0;
+          scale_ = scale.value;
+        }
+        if (!scale.present) return std::nullopt;
+        return StoredValue(element.value / scale.value);
       }
-      if (!scale_) return std::nullopt;
-      return StoredValue(element.value / *scale_);
+      if (scaled_ == 0) return std::nullopt;
+      return StoredValue(element.value / scale_);
     }
   }
 
@@ -50,8 +60,9 @@ class PipelineStream {
  private:
   P pipeline_;
   int64_t elements_ = 0;
-  double sumOfSquares_ = 0.0;   // of the first kRmsWindow elements (normalised pipelines)
-  std::optional<float> scale_;  // from element kRmsWindow - 1 on; nothing for a zero RMS
+  RmsScale<> window_;    // of the first kRmsWindow elements (normalised pipelines)
+  float scale_ = 0.0f;   // from element kRmsWindow - 1 on, when scaled_ is not 0
+  uint32_t scaled_ = 0;  // 0: the first kRmsWindow elements have no scale
 };
 
 }  // namespace seriesfilters

@@ -98,7 +98,9 @@ int32_t InPlace(SeriesFilterStream* block, StreamHeader header, Operation& opera
     header.objectOffset = static_cast<uint32_t>(offset);
     std::memcpy(Bytes(block), &header, sizeof header);
   }
-  return operation(*std::launder(reinterpret_cast<S*>(Bytes(block) + offset)));
+  S& stream = *std::launder(reinterpret_cast<S*>(Bytes(block) + offset));
+  if (!stream.Valid()) return SERIESFILTERS_STREAM_BAD_STATE;
+  return operation(stream);
 }
 
 // Runs operation(stream) on a copy of the block's stream, leaving the block as it is.
@@ -107,7 +109,9 @@ int32_t OnCopy(const SeriesFilterStream* block, const StreamHeader& header, Oper
   if (!FitsAt<S>(header)) return SERIESFILTERS_STREAM_BAD_STATE;
   alignas(S) unsigned char storage[sizeof(S)];
   std::memcpy(storage, Bytes(block) + header.objectOffset, sizeof(S));
-  return operation(*std::launder(reinterpret_cast<S*>(storage)));
+  S& stream = *std::launder(reinterpret_cast<S*>(storage));
+  if (!stream.Valid()) return SERIESFILTERS_STREAM_BAD_STATE;
+  return operation(stream);
 }
 
 // Runs the operation on the block's stream, whatever its filter: in place for a block the caller

@@ -74,16 +74,20 @@ TEST(Rms, SquaresInSinglePrecisionAndDividesByTheRoundedRms) {
   std::vector<float> series(300);
   for (float& x : series) x = value(engine);
 
-  const double rms = RmsOfLeadingWindow(series.data(), 300);
-  EXPECT_EQ(rms, ReferenceRms(series, true));
-  EXPECT_NE(rms, ReferenceRms(series, false));
+  const Scale scale = ScaleOfLeadingWindow(series.data(), 300);
+  ASSERT_TRUE(scale.present);
+  const float rms = scale.value;
+  EXPECT_EQ(rms, static_cast<float>(ReferenceRms(series, true)));
+  // Each square is rounded to float before it is added: (1 + 2^-12)^2 loses its 2^-24.
+  EXPECT_EQ(AddSquare(0.0, 1.0f + 0x1p-12f), 1.0 + 0x1p-11);
 
   std::vector<float> output(series.size());
-  EXPECT_EQ(NormaliseByRms(series.data(), 300, output.data()), static_cast<float>(rms));
+  EXPECT_EQ(NormaliseByRms(series.data(), 300, output.data()), rms);
   int differsFromUnroundedDivision = 0;
   for (std::size_t i = 0; i < series.size(); ++i) {
-    ASSERT_TRUE(SameBits(output[i], series[i] / static_cast<float>(rms))) << i;
-    if (output[i] != static_cast<float>(series[i] / rms)) ++differsFromUnroundedDivision;
+    ASSERT_TRUE(SameBits(output[i], series[i] / rms)) << i;
+    const double unrounded = ReferenceRms(series, true);
+    if (output[i] != static_cast<float>(series[i] / unrounded)) ++differsFromUnroundedDivision;
   }
   EXPECT_GT(differsFromUnroundedDivision, 0);
 }
