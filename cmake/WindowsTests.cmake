@@ -1,6 +1,6 @@
 # The Windows DLLs, cross-built beside the native build and tested under Wine: each build's own
 # tests (its export and import tables, its code, the Windows test host) run as one test of this
-# build, and its demo's table is compared with the Linux demo's.
+# build, and its command-line tool's tables are compared with the Linux tool's.
 #   - windows-x86: the 32-bit DLL, with Debian's g++-mingw-w64-i686 and wine with wine32;
 #   - windows-x64: the 64-bit DLL, with Debian's g++-mingw-w64-x86-64 and wine64.
 # Then the bit table of fixed cases (tests/bit_table.h) from the Linux library and from each DLL,
@@ -21,7 +21,7 @@ set(bit_table_arguments)
 
 # seriesfilters_windows_build(<target> <directory> <toolchain> <wine> <test name prefix>): the
 # nested build in <directory> of this build, its own tests run as <prefix>DllUnderWine, and its
-# demo's table compared with the Linux demo's as <prefix>DemoTableMatchesLinux.
+# command-line tool's tables compared with the Linux tool's as <prefix>CliTableMatchesLinux.
 function(seriesfilters_windows_build target directory toolchain wine prefix)
   set(build ${PROJECT_BINARY_DIR}/${directory})
   ExternalProject_Add(${target}
@@ -42,10 +42,11 @@ function(seriesfilters_windows_build target directory toolchain wine prefix)
   set_tests_properties(${prefix}DllUnderWine PROPERTIES TIMEOUT 900)
 
   if(SERIESFILTERS_BUILD_TOOLS)
-    add_test(NAME ${prefix}DemoTableMatchesLinux
-             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/demo_tables_match.sh
-                     $<TARGET_FILE:seriesfilters-cli> ${build}/bin/seriesfilters.exe ${wine})
-    set_tests_properties(${prefix}DemoTableMatchesLinux PROPERTIES
+    add_test(NAME ${prefix}CliTableMatchesLinux
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/cli_tables_match.sh
+                     $<TARGET_FILE:seriesfilters-cli> ${build}/bin/seriesfilters.exe ${wine}
+                     ${PROJECT_SOURCE_DIR}/data/eu_stock_markets.csv)
+    set_tests_properties(${prefix}CliTableMatchesLinux PROPERTIES
       ENVIRONMENT "WINEPREFIX=${build}/wine-prefix;${wine_settings}"
       DEPENDS ${prefix}DllUnderWine  # which creates the Wine prefix first
       TIMEOUT 600)
