@@ -9,8 +9,9 @@ cmake_path(NORMAL_PATH SERIESFILTERS_CATALOGUE_FILE)
 # functions that serve all of them.
 set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit Many)
 set(SERIESFILTERS_COMPANION_FUNCTIONS
-  SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamUpdate
-  SeriesFilterStreamUpdateMany SeriesFiltersVersion SeriesFiltersVersionString)
+  SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamRestore SeriesFilterStreamSave
+  SeriesFilterStreamStatusText SeriesFilterStreamUpdate SeriesFilterStreamUpdateMany
+  SeriesFiltersVersion SeriesFiltersVersionString)
 
 # Reads one member of the catalogue (GET) or its length (LENGTH), failing with a message that names
 # it.

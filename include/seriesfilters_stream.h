@@ -19,10 +19,16 @@
  *
  * The state, SeriesFilterStream, is a plain block of SERIESFILTERS_STREAM_BYTES (256) bytes,
  * aligned like uint32_t (4 bytes), owned by the caller: on the stack, in an array, in a struct.
- * It holds no pointers, so copying its bytes copies the filter (save and restore, or try what-if
- * bars on a copy). Saved bytes are for the same build of the library (its version and platform)
- * to restore; another version reports them as a bad state. An initialiser fills the block;
- * nothing allocates, and there is nothing to release.
+ * It holds no pointers, so copying its bytes copies the filter (to try what-if bars on a copy).
+ * An initialiser fills the block; nothing allocates, and there is nothing to release. Any bytes
+ * are safe to pass: a block that no initialiser of this build made, or that was changed since, is
+ * a bad state or a filter in some state, never undefined behaviour or a read or write outside it.
+ *
+ * To keep a stream beyond the process (a file, a database, another process), save it with
+ * SeriesFilterStreamSave: the saved form names the library's version, the platform, the filter
+ * and its parameters, and carries a checksum, so that SeriesFilterStreamRestore refuses a saved
+ * state that was edited or damaged, or that belongs to another version, platform, filter or set of
+ * parameters, and says which.
  *
  * Each function returns a status: SERIESFILTERS_STREAM_WRITTEN (the bar has a value, stored in
  * *y), SERIESFILTERS_STREAM_UNWRITTEN (the export leaves that element unwritten; *y untouched) or
@@ -92,8 +98,9 @@ SeriesFilterStreamPeek(const SeriesFilterStream* stream, float x, float* y);
 /*
  * Commits input[0..count-1] in order and stores each bar's value in output[i], leaving the
  * elements without one untouched: the same as SeriesFilterStreamUpdate on each bar in turn, so a
- * history may be fed in chunks of any size. output may be input. A count of zero or less does
- * nothing. Returns the number of elements written, or SERIESFILTERS_STREAM_BAD_STATE.
+ * history may be fed in chunks of any size. output may be input, or null to keep no value (to
+ * feed a history). A count of zero or less does nothing. Returns the number of bars that have a
+ * value, or SERIESFILTERS_STREAM_BAD_STATE.
  */
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(
     SeriesFilterStream* stream, const float* input, int32_t count, float* output);
@@ -101,6 +108,48 @@ SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(
 /* The number of bars committed so far, or SERIESFILTERS_STREAM_BAD_STATE. */
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL
 SeriesFilterStreamBars(const SeriesFilterStream* stream);
+
+/*
+ * Saved streams. A saved stream is SERIESFILTERS_SAVED_STREAM_BYTES bytes: a header (what it is,
+ * the library's version, the platform, the filter's ordinal and its parameters), the filter's
+ * state, and a CRC-32 of all that.
+ */
+#define SERIESFILTERS_SAVED_STREAM_BYTES 304
+
+/* The statuses of SeriesFilterStreamRestore (and of Save, for a short buffer). */
+#define SERIESFILTERS_RESTORED 0
+#define SERIESFILTERS_SAVED_WRONG_SIZE (-2)       /* not SERIESFILTERS_SAVED_STREAM_BYTES bytes */
+#define SERIESFILTERS_SAVED_DAMAGED (-3)          /* edited, damaged, or not a saved stream */
+#define SERIESFILTERS_SAVED_OTHER_VERSION (-4)    /* saved by another version of the library */
+#define SERIESFILTERS_SAVED_OTHER_PLATFORM (-5)   /* saved on a platform of another layout */
+#define SERIESFILTERS_SAVED_OTHER_FILTER (-6)     /* the state of another filter */
+#define SERIESFILTERS_SAVED_OTHER_PARAMETERS (-7) /* the filter with other parameters */
+
+/*
+ * Writes the saved form of *stream into bytes[0 .. SERIESFILTERS_SAVED_STREAM_BYTES - 1]. Returns
+ * the number of bytes written, SERIESFILTERS_STREAM_BAD_STATE for a bad state, or
+ * SERIESFILTERS_SAVED_WRONG_SIZE when `size` is smaller than SERIESFILTERS_SAVED_STREAM_BYTES.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterStreamSave(const SeriesFilterStream* stream, uint8_t* bytes, int32_t size);
+
+/*
+ * Gives *stream the state saved in bytes[0 .. size - 1], after checking it against *stream, which
+ * an initialiser made with the filter and parameters the caller expects: the checksum, the
+ * version, the platform, the filter and every parameter (bit for bit) must agree. Returns
+ * SERIESFILTERS_RESTORED, or the status that says what differs (and leaves *stream as it was), or
+ * SERIESFILTERS_STREAM_BAD_STATE when *stream itself is a bad state.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamRestore(SeriesFilterStream* stream,
+                                                                       const uint8_t* bytes,
+                                                                       int32_t size);
+
+/*
+ * What a status of SeriesFilterStreamRestore or SeriesFilterStreamSave means, in a sentence that
+ * bindings put in their errors ("the saved state was made by another version of the library");
+ * an empty string for a status that is not a failure.
+ */
+SERIESFILTERS_API const char* SERIESFILTERS_CALL SeriesFilterStreamStatusText(int32_t status);
 
 #ifdef __cplusplus
 }

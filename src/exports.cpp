@@ -1,9 +1,11 @@
 // The library's boundary: one C function per entry of the export list, each running its filter's
 // pipeline over the caller's series. The definitions must match the declarations in
 // seriesfilters.h, and the catalogue must say which elements each pipeline leaves unwritten, or
-// this fails to compile.
+// this fails to compile. Each computes in the default floating-point environment, whatever the
+// caller's (core/floating_point_environment.h).
 #include <type_traits>
 
+#include "core/floating_point_environment.h"
 #include "export_list.h"
 #include "filters/filters.h"
 #include "seriesfilters.h"
@@ -19,6 +21,7 @@ extern "C" {
   void SERIESFILTERS_CALL Name(const float* input,                                               \
                                SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), \
                                int32_t count, float* output) {                                   \
+    const seriesfilters::DefaultFloatingPoint environment;                                       \
     seriesfilters::Run(seriesfilters::Name##Pipeline(                                            \
                            SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__)),       \
                        input, count, output);                                                    \

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/floating_point_environment.h"
 #include "core/rms.h"
 #include "core/stage_runner.h"
 #include "export_list.h"
@@ -153,6 +154,7 @@ extern "C" {
       SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_ARRAY, __VA_ARGS__),              \
       float* const* outputs) {                                                               \
     if (seriesCount <= 0) return;                                                            \
+    const seriesfilters::DefaultFloatingPoint environment;                                   \
     seriesfilters::ManyCall call{inputs,  counts,  outputs, nullptr, nullptr,                \
                                  nullptr, nullptr, nullptr, nullptr};                        \
     (SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_KEEP_ARRAY, __VA_ARGS__));                   \
