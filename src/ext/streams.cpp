@@ -219,7 +219,9 @@ std::size_t ObjectSize(uint32_t ordinal) {
 
 int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
   const std::optional<StreamHeader> header = HeaderOf(block);
-  if (!header || header->parameterCount > catalogue::kMostParameters) {
+  if (!header || ObjectSize(header->ordinal) == 0 ||
+      header->parameterCount !=
+          static_cast<uint32_t>(catalogue::kFilters[header->ordinal - 1].parameterCount)) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
   unsigned char object[kBlockBytes] = {};
@@ -261,7 +263,8 @@ int32_t RestoreAs(SeriesFilterStream* block, const StreamHeader& header,
 int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t size) {
   const std::optional<StreamHeader> header = HeaderOf(block);
   if (!header || ObjectSize(header->ordinal) == 0 ||
-      header->parameterCount > catalogue::kMostParameters) {
+      header->parameterCount !=
+          static_cast<uint32_t>(catalogue::kFilters[header->ordinal - 1].parameterCount)) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
   if (saved == nullptr || size != SERIESFILTERS_SAVED_STREAM_BYTES) {

@@ -4,6 +4,7 @@
 # Usage: run_fuzzer.sh <harness> <seconds> <seed corpus dir>
 set -euo pipefail
 harness=$1 seconds=$2 seeds=$3
-mkdir -p corpus
+corpus=corpus-$(basename "$harness")
+mkdir -p "$corpus"
 exec "$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=20000 \
-  -print_final_stats=1 corpus "$seeds"
+  -print_final_stats=1 "$corpus" "$seeds"
