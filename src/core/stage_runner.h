@@ -41,6 +41,14 @@ namespace seriesfilters {
 // The longest warm-up a stage may have.
 inline constexpr int32_t kLongestWarmUp = 4;
 
+// Every member of a stage (or of a part of one), in order, as references: Members() lets code that
+// knows nothing of the stage visit its state, as the banks do to move one series' state between
+// the lanes of a group and a stream of its own. A member is a value of the lane types (Double,
+// Float, Pair) or a part that lists its own members.
+#define SERIESFILTERS_MEMBERS(...)                 \
+  auto Members() { return std::tie(__VA_ARGS__); } \
+  auto Members() const { return std::tie(__VA_ARGS__); }
+
 // What the runners need of a stage; a stage that lacks a member, or breaks a rule, fails to
 // compile here, with the requirement named.
 template <class S>
@@ -62,6 +70,7 @@ struct StageChain;
 template <FilterStage Last>
 struct StageChain<Last> {
   Last stage;
+  SERIESFILTERS_MEMBERS(stage)
 
   template <std::size_t k>
   constexpr auto& Stage() {
@@ -74,6 +83,7 @@ template <FilterStage First, FilterStage... Rest>
 struct StageChain<First, Rest...> {
   First stage;
   StageChain<Rest...> rest;
+  SERIESFILTERS_MEMBERS(stage, rest)
 
   template <std::size_t k>
   constexpr auto& Stage() {

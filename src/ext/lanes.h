@@ -5,16 +5,26 @@
 // core/numeric.h done on each lane, with the same rounding, so the bits of a series never depend
 // on which series share its registers, nor on how many do.
 //
+// The types are GCC's vector extensions, which the compiler maps to the unit's registers (SSE2,
+// AVX, NEON), so the code is the same for every instruction set:
 //   kWidth 2: two doubles in an SSE2 register; the floats in the low half of another.
-//   kWidth 4: four doubles in an AVX register, four floats in an SSE one (AVX2 code only).
+//   kWidth 4: four doubles in an AVX register, four floats in an SSE one (with SSE2 alone, the
+//             doubles in two registers: the banks keep four symbols a group whatever the kernel).
 //
-// The code for one width is compiled for that width's instruction set alone, in a translation unit
-// of its own (src/ext/many_sse2.cpp, many_avx2.cpp). Everything here is a template over the width
-// that calls no inline function of one series, so each unit instantiates only its own code and no
-// definition compiled for AVX2 can stand in for one that other code calls.
+// Each translation unit that includes this compiles for one instruction set (src/ext/*_sse2.cpp,
+// *_avx2.cpp) and names it first in SERIESFILTERS_LANES_ISA: everything here, and in the kernels
+// built on it, lives in an inline namespace of that name, so that the units' instantiations are
+// distinct functions and no definition compiled for AVX2 can stand in for one that SSE2 code
+// calls. Nothing here calls an inline function of one series.
 #pragma once
 
+#if !defined(SERIESFILTERS_LANES_ISA)
+#error "name the unit's instruction set in SERIESFILTERS_LANES_ISA before including ext/lanes.h"
+#endif
+
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -23,6 +33,7 @@
 #include "core/two_pole_coefficients.h"
 
 namespace seriesfilters {
+inline namespace SERIESFILTERS_LANES_ISA {
 
 template <int kWidth>
 struct LaneVectors;
@@ -124,21 +135,41 @@ struct VectorLanes {
 
 // ---- numeric.h's operations, lane by lane ----
 
+// Two floats, as the lanes of width 2 convert them.
+using FloatPair = float __attribute__((vector_size(8)));
+
+// On x86 the conversions are the instructions themselves, which GCC's generic forms do not always
+// become; elsewhere (and for four lanes without AVX) the generic forms.
 template <int kWidth>
 DoubleLanes<kWidth> Widen(FloatLanes<kWidth> x) {
+#if defined(__AVX__)
+  if constexpr (kWidth == 4) return {_mm256_cvtps_pd(x.v)};
+#endif
+#if defined(__SSE2__)
+  if constexpr (kWidth == 2) return {_mm_cvtps_pd(x.v)};
+#endif
   if constexpr (kWidth == 2) {
-    return {_mm_cvtps_pd(x.v)};
+    return {__builtin_convertvector(__builtin_shufflevector(x.v, x.v, 0, 1),
+                                    typename LaneVectors<2>::Double)};
   } else {
-    return {_mm256_cvtps_pd(x.v)};
+    return {__builtin_convertvector(x.v, typename LaneVectors<4>::Double)};
   }
 }
 
+// The unused lanes of a width-2 result are zero, so that they never hold a subnormal.
 template <int kWidth>
 FloatLanes<kWidth> RoundToFloat(DoubleLanes<kWidth> x) {
+#if defined(__AVX__)
+  if constexpr (kWidth == 4) return {_mm256_cvtpd_ps(x.v)};
+#endif
+#if defined(__SSE2__)
+  if constexpr (kWidth == 2) return {_mm_cvtpd_ps(x.v)};
+#endif
   if constexpr (kWidth == 2) {
-    return {_mm_cvtpd_ps(x.v)};
+    const FloatPair pair = __builtin_convertvector(x.v, FloatPair);
+    return {__builtin_shufflevector(pair, FloatPair{}, 0, 1, 2, 3)};
   } else {
-    return {_mm256_cvtpd_ps(x.v)};
+    return {__builtin_convertvector(x.v, FloatVector)};
   }
 }
 
@@ -193,7 +224,7 @@ template <int kWidth>
 TwoPoleCoefficientLanes<kWidth> MakeTwoPoleCoefficients(IntLanes<kWidth> periods) {
   TwoPoleCoefficientLanes<kWidth> lanes{};
   for (int k = 0; k < kWidth; ++k) {
-    const TwoPoleCoefficients one = MakeTwoPoleCoefficients(periods[k]);
+    const TwoPoleCoefficients one = seriesfilters::MakeTwoPoleCoefficients(periods[k]);
     lanes.a1.Set(k, one.a1);
     lanes.c2.Set(k, one.c2);
     lanes.c3.Set(k, one.c3);
@@ -270,4 +301,5 @@ void SeriesOfElements(const FloatLanes<kWidth> (&elements)[kBlock], FloatVector 
   }
 }
 
+}  // namespace SERIESFILTERS_LANES_ISA
 }  // namespace seriesfilters

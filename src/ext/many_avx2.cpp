@@ -6,6 +6,7 @@
 #error "many_avx2.cpp is compiled with -mavx2 and without -mfma"
 #endif
 
+#define SERIESFILTERS_LANES_ISA avx2
 #include "ext/many_kernel.h"
 
 namespace seriesfilters {

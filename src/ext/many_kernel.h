@@ -28,6 +28,7 @@
 #include "filters/filters.h"
 
 namespace seriesfilters {
+inline namespace SERIESFILTERS_LANES_ISA {
 
 // Where the lanes of a group read and write, and how far.
 template <int kWidth, int kVectors>
@@ -311,4 +312,5 @@ struct KernelsOfWidth {
 #undef SERIESFILTERS_NARROW
 };
 
+}  // namespace SERIESFILTERS_LANES_ISA
 }  // namespace seriesfilters

@@ -60,6 +60,7 @@ class LaguerreCascade {
     previous_[0] = x;
     return RoundToFloat(sum) * 0.0625f;  // single precision
   }
+  SERIESFILTERS_MEMBERS(gamma_, previous_, first_, second_, third_)
 
  private:
   Pair gamma_;
@@ -88,6 +89,7 @@ class LaguerreDifference {
     stage_ = LaguerreStep(previous_, stage_, gamma_);
     return Difference(smoothed);
   }
+  SERIESFILTERS_MEMBERS(gamma_, previous_, stage_)
 
  private:
   Float Difference(Float smoothed) {

@@ -43,6 +43,7 @@ class OneEuroStage {
     smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
     return RoundToFloat(smoothed_);
   }
+  SERIESFILTERS_MEMBERS(minPeriod_, beta_, previous_, smoothedDelta_, smoothed_)
 
  private:
   Double minPeriod_;

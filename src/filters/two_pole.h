@@ -28,6 +28,7 @@ class InputHistory {
   }
   Value x1() const { return x1_; }
   Value x2() const { return x2_; }
+  SERIESFILTERS_MEMBERS(x1_, x2_)
 
  private:
   Value x1_{};
@@ -58,6 +59,7 @@ class TwoPoleFeedback {
     y1_ = Widen(y);
     return y;
   }
+  SERIESFILTERS_MEMBERS(c2_, c3_, y1_, y2_)
 
  private:
   Double c2_;
@@ -92,6 +94,7 @@ class SuperSmootherStage {
     inputs_.Push(x);
     return feedback_.NextOutput((Widen(inputSum) * c1_) * 0.5);
   }
+  SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
 
  private:
   Double c1_;
@@ -127,6 +130,7 @@ class HighPassStage {
     inputs_.Push(x);
     return feedback_.NextOutput(Widen(secondDifference) * c1_);
   }
+  SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
 
  private:
   Double c1_;
@@ -164,6 +168,7 @@ class UltimateSmootherStage {
     inputs_.Push(wide);
     return feedback_.NextOutput(drive);
   }
+  SERIESFILTERS_MEMBERS(previousWeight_, currentWeight_, secondWeight_, inputs_, feedback_)
 
  private:
   UltimateSmootherStage(Double c1, const TwoPoleCoefficientsOf<L>& k)
