@@ -7,10 +7,13 @@ cmake_path(NORMAL_PATH SERIESFILTERS_CATALOGUE_FILE)
 
 # The companion library's functions: for every export, one function per suffix, and the
 # functions that serve all of them.
-set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit Many)
+set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit Many BankBytes BankInit)
 set(SERIESFILTERS_COMPANION_FUNCTIONS
   SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamRestore SeriesFilterStreamSave
   SeriesFilterStreamStatusText SeriesFilterStreamUpdate SeriesFilterStreamUpdateMany
+  SeriesFilterBankBars SeriesFilterBankGetStream SeriesFilterBankPeek SeriesFilterBankReset
+  SeriesFilterBankRestore SeriesFilterBankSave SeriesFilterBankSavedBytes SeriesFilterBankSetStream
+  SeriesFilterBankSymbols SeriesFilterBankUpdate
   SeriesFiltersVersion SeriesFiltersVersionString)
 
 # Reads one member of the catalogue (GET) or its length (LENGTH), failing with a message that names

@@ -29,7 +29,11 @@ Scale ScaleOfSumOfSquares(double sum, int32_t elements);
 template <class L = OneLane>
 class RmsScale {
  public:
+  RmsScale() = default;
+  explicit RmsScale(typename L::Double sumOfSquares) : sumOfSquares_(sumOfSquares) {}
+
   void Add(typename L::Float y) { sumOfSquares_ = AddSquare(sumOfSquares_, y); }
+  typename L::Double SumOfSquares() const { return sumOfSquares_; }
 
   // The scale of lane `lane` (0 for one series) once its first `elements` elements were added.
   Scale Of(int lane, int32_t elements) const {

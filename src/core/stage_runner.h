@@ -122,6 +122,7 @@ struct Pipeline {
   static_assert((std::same_as<typename Stages::Lanes, Lanes> && ...), "stages of one lane type");
 
   StageChain<Stages...> stages;
+  SERIESFILTERS_MEMBERS(stages)
 };
 
 template <FilterStage First, FilterStage... Rest>

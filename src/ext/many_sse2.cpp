@@ -2,7 +2,7 @@
 // SSE2 is the baseline of every x86 build, the 32-bit Windows DLL's included.
 #if defined(__SSE2__)
 
-#define SERIESFILTERS_LANES_ISA sse2
+#define SERIESFILTERS_LANES_ISA baseline
 #include "ext/many_kernel.h"
 
 namespace seriesfilters {

@@ -21,7 +21,24 @@ namespace seriesfilters {
 template <FilterPipeline P>
 class PipelineStream {
  public:
+  // The state beside the stages': the banks keep it per symbol, apart from the lanes.
+  struct Counters {
+    int64_t elements;
+    RmsScale<> window;
+    float scale;
+    uint32_t scaled;
+  };
+
   explicit PipelineStream(P pipeline) : pipeline_(pipeline) {}
+  PipelineStream(P pipeline, const Counters& counters)
+      : pipeline_(pipeline),
+        elements_(counters.elements),
+        window_(counters.window),
+        scale_(counters.scale),
+        scaled_(counters.scaled) {}
+
+  const P& Pipeline() const { return pipeline_; }
+  Counters CountersOf() const { return {elements_, window_, scale_, scaled_}; }
 
   // Whether the state is one that updates can have made.
   bool Valid() const { return elements_ >= 0; }

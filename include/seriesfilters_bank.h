@@ -1,0 +1,156 @@
+/*
+ * seriesfilters banks: the streams of many symbols of one filter, moved on by one bar each in one
+ * call, side by side in the vector lanes. In the companion library seriesfilters_ext.
+ *
+ * A host that receives a bar for each symbol of a universe every tick keeps one bank per filter
+ * instead of one stream per symbol: SeriesFilterBankUpdate takes the tick's bars, one per symbol,
+ * and gives each symbol's value. The contract is the stream's: symbol s, after its bars x[0..k]
+ * (the bars of the ticks it was present in), gives bit for bit what SeriesFilterStreamUpdate
+ * gives after the same bars, which is element k of the export on x[0..k], NaN and unwritten
+ * elements included, whatever the ages, parameters and presence of the other symbols.
+ *
+ * The bank is memory that the caller owns, of <Name>BankBytes(symbols) bytes, aligned to
+ * SERIESFILTERS_BANK_ALIGNMENT (64) bytes (aligned_alloc, _aligned_malloc, a numpy or typed array
+ * of that alignment), filled by <Name>BankInit. It holds no pointers; nothing is allocated.
+ * Its header carries a checksum, and every call checks it: memory that no initialiser of this
+ * build made, or whose header was changed since, is a bad state (the status, nothing written),
+ * and a symbol's state of any bytes is a filter in some state or a symbol in a bad state, never
+ * undefined behaviour. The functions read and write only the bank's bytes that its own header
+ * names, so pass them the memory that the initialiser was given. To keep a bank beyond the
+ * process, save it (SeriesFilterBankSave): the saved form is checked as a saved stream's is.
+ *
+ * Each function returns a status as the streams do (seriesfilters_stream.h): a count, 0, or
+ * SERIESFILTERS_STREAM_BAD_STATE (-1) for a bad bank, a null array that is needed, or a symbol
+ * outside 0 .. symbols - 1. Parameters are taken as the exports take them.
+ *
+ * Threads: a bank is a plain value; distinct banks may be used at the same time.
+ * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
+ */
+#ifndef SERIESFILTERS_BANK_H
+#define SERIESFILTERS_BANK_H
+
+#include <stdint.h>
+
+#include "seriesfilters.h"
+#include "seriesfilters_stream.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The bank's memory, owned by the caller: only a pointer to it is ever declared. */
+typedef struct SeriesFilterBank SeriesFilterBank;
+
+#define SERIESFILTERS_BANK_ALIGNMENT 64
+
+/*
+ * Sizes and initialisers: one of each per export, with one array per parameter of the export
+ * (named in the plural), one value per symbol. <Name>BankBytes gives the bytes a bank of
+ * `symbols` symbols needs, or SERIESFILTERS_STREAM_BAD_STATE for fewer than one symbol or more
+ * than fit. <Name>BankInit makes the memory at `bank` a bank in which every symbol has seen no
+ * bar; it returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null or misaligned bank, a count
+ * below one or a null parameter array.
+ */
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL BandPassBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassBankInit(SeriesFilterBank* bank,
+                                                              int32_t symbols,
+                                                              const int32_t* hpPeriods,
+                                                              const int32_t* lpPeriods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL CyberneticOscillatorBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* hpPeriods, const int32_t* lpPeriods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL HighPassBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassBankInit(SeriesFilterBank* bank,
+                                                              int32_t symbols,
+                                                              const int32_t* periods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL LaguerreFilterBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterBankInit(SeriesFilterBank* bank,
+                                                                    int32_t symbols,
+                                                                    const float* gammas,
+                                                                    const int32_t* periods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL LaguerreOscillatorBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorBankInit(SeriesFilterBank* bank,
+                                                                        int32_t symbols,
+                                                                        const float* gammas,
+                                                                        const int32_t* periods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL OneEuroFilterBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterBankInit(SeriesFilterBank* bank,
+                                                                   int32_t symbols,
+                                                                   const int32_t* minPeriods,
+                                                                   const float* betas);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL SuperSmootherBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherBankInit(SeriesFilterBank* bank,
+                                                                   int32_t symbols,
+                                                                   const int32_t* periods);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL UltimateSmootherBankBytes(int32_t symbols);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherBankInit(SeriesFilterBank* bank,
+                                                                      int32_t symbols,
+                                                                      const int32_t* periods);
+
+/* The number of symbols of the bank, or SERIESFILTERS_STREAM_BAD_STATE. */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankSymbols(const SeriesFilterBank* bank);
+
+/*
+ * One tick: bars[s] is the bar of symbol s, for s from 0 to symbols - 1. `present` (null: all
+ * present) marks with a non-zero byte the symbols that have a bar this tick; the others keep
+ * their state untouched and get no value. `written` (null: not wanted) gets 1 for every symbol
+ * whose value was stored in values[s], 0 for the others (absent, or at an element the export
+ * leaves unwritten); values[s] is left alone where nothing is stored. values may be bars.
+ * Returns the number of values stored, or SERIESFILTERS_STREAM_BAD_STATE (nothing is read or
+ * written then).
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankUpdate(SeriesFilterBank* bank,
+                                                                    const float* bars,
+                                                                    const uint8_t* present,
+                                                                    float* values,
+                                                                    uint8_t* written);
+
+/* What SeriesFilterBankUpdate would give for the tick, committing nothing: for a bar still
+ * forming. */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankPeek(const SeriesFilterBank* bank,
+                                                                  const float* bars,
+                                                                  const uint8_t* present,
+                                                                  float* values, uint8_t* written);
+
+/* Makes symbol `symbol` a filter that has seen no bar, with its parameters (after a corporate
+ * action, a new listing). Returns 0 or SERIESFILTERS_STREAM_BAD_STATE. */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankReset(SeriesFilterBank* bank,
+                                                                   int32_t symbol);
+
+/* The bars symbol `symbol` has seen, or SERIESFILTERS_STREAM_BAD_STATE. */
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL SeriesFilterBankBars(const SeriesFilterBank* bank,
+                                                                  int32_t symbol);
+
+/*
+ * Between banks and single streams: GetStream makes *stream the symbol's stream (the same
+ * filter, parameters and state, going on as the symbol would); SetStream gives the symbol the
+ * stream's state and parameters, which must be of the bank's filter. Each returns 0 or
+ * SERIESFILTERS_STREAM_BAD_STATE.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterBankGetStream(const SeriesFilterBank* bank, int32_t symbol, SeriesFilterStream* stream);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankSetStream(
+    SeriesFilterBank* bank, int32_t symbol, const SeriesFilterStream* stream);
+
+/*
+ * Saved banks, checked as saved streams are (the library's version, the platform, the filter,
+ * the number of symbols and every symbol's parameters, and a CRC-32): SavedBytes gives the size
+ * of the bank's saved form, or SERIESFILTERS_STREAM_BAD_STATE; Save writes it into
+ * bytes[0 .. size - 1] and returns its size (or SERIESFILTERS_SAVED_WRONG_SIZE when `size` is
+ * smaller, SERIESFILTERS_STREAM_BAD_STATE); Restore gives *bank, which an initialiser made with
+ * the filter, symbols and parameters the caller expects, the saved state, and returns
+ * SERIESFILTERS_RESTORED or the status that says what differs (SeriesFilterStreamStatusText).
+ */
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL
+SeriesFilterBankSavedBytes(const SeriesFilterBank* bank);
+SERIESFILTERS_API int64_t SERIESFILTERS_CALL SeriesFilterBankSave(const SeriesFilterBank* bank,
+                                                                  uint8_t* bytes, int64_t size);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankRestore(SeriesFilterBank* bank,
+                                                                     const uint8_t* bytes,
+                                                                     int64_t size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SERIESFILTERS_BANK_H */

@@ -1,0 +1,46 @@
+// Inside the banks: where a bank keeps what, a tick's arrays, and the kernels that run a tick
+// (ext/bank_kernel.h), one table per instruction set. Tests link these directly.
+#pragma once
+
+#include <cstdint>
+
+#include "core/rms.h"
+#include "ext/many.h"
+
+namespace seriesfilters {
+
+// Where a bank keeps what, read from its header once it is checked.
+struct BankView {
+  int32_t symbols;
+  uint32_t groups;
+  uint32_t groupBytes;       // each group's pipeline, padded to 64 bytes
+  unsigned char* groupData;  // groups * groupBytes
+  int64_t* ages;             // bars seen, per symbol; negative: the symbol is a bad state
+  RmsScale<>* windows;       // the oscillators' windows, per symbol
+  float* scales;             // the oscillators' scales, per symbol
+  uint32_t* scaled;          // not 0 where the symbol's scale is known to exist
+  uint32_t* parameters;      // parameter k of symbol s at parameters[k * symbols + s]
+};
+
+// One tick's arrays, as SeriesFilterBankUpdate takes them.
+struct BankTick {
+  const float* bars;
+  const uint8_t* present;  // null: all present
+  float* values;
+  uint8_t* written;  // null: not wanted
+};
+
+// Moves every symbol of the bank on by its bar (commit) or computes the values only (a peek);
+// returns the number of values stored.
+using BankTickKernel = int32_t (*)(const BankView& bank, const BankTick& tick, bool commit);
+
+// The kernels of one instruction set, indexed by ordinal - 1.
+struct BankKernels {
+  BankTickKernel tick[kExportCount];
+};
+
+// The instruction set the library is built for (banks.cpp), and AVX2 on x86 (bank_avx2.cpp).
+extern const BankKernels kBaselineBankKernels;
+extern const BankKernels kAvx2BankKernels;
+
+}  // namespace seriesfilters

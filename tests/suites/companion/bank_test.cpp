@@ -1,0 +1,287 @@
+// The banks against single streams, bit for bit: every filter, with each kernel forced, on
+// symbols of different parameters, ages (resets, symbols handed over from streams) and presence,
+// tick after tick, peeked and committed; the bad states; saved banks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bank_checks.h"
+#include "ext/many.h"
+#include "float_bits.h"
+#include "random_cases.h"
+#include "stream_checks.h"
+
+namespace {
+
+using namespace testing_support;
+using seriesfilters::ManyKernel;
+
+struct Case {
+  Export which;
+  ManyKernel kernel;
+};
+
+std::string CaseName(const Case& c) { return NameOf(c.which) + NameOf(c.kernel); }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const Export which : kAllExports) {
+    for (const ManyKernel kernel : {ManyKernel::kSse2, ManyKernel::kAvx2}) {
+      cases.push_back({which, kernel});
+    }
+  }
+  return cases;
+}
+
+class BankTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!seriesfilters::ForceManyKernel(GetParam().kernel)) {
+      GTEST_SKIP() << "this processor lacks the " << NameOf(GetParam().kernel) << " kernel";
+    }
+  }
+  void TearDown() override { seriesfilters::ForceManyKernel(seriesfilters::ActiveManyKernel()); }
+};
+
+// A universe of symbols that come and go: each tick, each symbol has a bar or not; now and then
+// one is reset, or handed to a stream and back, or given another stream's state. Each symbol's
+// values must be its stream's, tick for tick, peeks included.
+TEST_P(BankTest, EverySymbolIsItsStream) {
+  const Export which = GetParam().which;
+  RandomCases cases(900u + static_cast<unsigned>(which));
+  std::mt19937 engine(17u + static_cast<unsigned>(which));
+  for (const int32_t symbols : {1, 3, 4, 9, 13}) {
+    std::vector<Parameters> parameters;
+    for (int32_t s = 0; s < symbols; ++s)
+      parameters.push_back(s % 3 == 0 ? Parameters{} : cases.Params());
+    BankMemory bank = NewBank(which, parameters);
+    std::vector<SeriesFilterStream> streams;
+    for (const Parameters& p : parameters) streams.push_back(NewStream(which, p));
+    const std::vector<float> prices = cases.Series(400);
+    std::bernoulli_distribution absent(0.2);
+    std::uniform_int_distribution<int32_t> anySymbol(0, symbols - 1);
+
+    for (int tick = 0; tick < 260; ++tick) {
+      std::vector<float> bars(static_cast<std::size_t>(symbols));
+      std::vector<uint8_t> present(bars.size());
+      for (int32_t s = 0; s < symbols; ++s) {
+        bars[s] = prices[(static_cast<std::size_t>(tick) * 7 + static_cast<std::size_t>(s) * 31) %
+                         prices.size()];
+        present[s] = tick % 50 == 49 || absent(engine) ? 0 : 1;
+      }
+      const bool allPresent = tick % 5 == 0;
+      // The peek first, then the commit; each against the streams.
+      for (const bool commit : {false, true}) {
+        std::vector<float> values(bars.size(), kUntouched);
+        std::vector<uint8_t> written(bars.size(), 7);
+        const int32_t stored = commit
+                                   ? SeriesFilterBankUpdate(bank.Bank(), bars.data(),
+                                                            allPresent ? nullptr : present.data(),
+                                                            values.data(), written.data())
+                                   : SeriesFilterBankPeek(bank.Bank(), bars.data(),
+                                                          allPresent ? nullptr : present.data(),
+                                                          values.data(), written.data());
+        int32_t expectedStored = 0;
+        for (int32_t s = 0; s < symbols; ++s) {
+          float expected = kUntouched;
+          int32_t status = SERIESFILTERS_STREAM_UNWRITTEN;
+          if (allPresent || present[s] != 0) {
+            status = commit ? SeriesFilterStreamUpdate(&streams[s], bars[s], &expected)
+                            : SeriesFilterStreamPeek(&streams[s], bars[s], &expected);
+          }
+          if (status == SERIESFILTERS_STREAM_WRITTEN) ++expectedStored;
+          ASSERT_EQ(written[s], status == SERIESFILTERS_STREAM_WRITTEN ? 1 : 0)
+              << "symbols " << symbols << ", tick " << tick << ", symbol " << s
+              << (commit ? "" : ", peeked");
+          ASSERT_TRUE(SameBits(values[s], expected))
+              << "symbols " << symbols << ", tick " << tick << ", symbol " << s
+              << (commit ? "" : ", peeked");
+        }
+        ASSERT_EQ(stored, expectedStored) << "tick " << tick;
+      }
+      const int32_t s = anySymbol(engine);
+      ASSERT_EQ(SeriesFilterBankBars(bank.Bank(), s), SeriesFilterStreamBars(&streams[s]));
+      if (tick % 37 == 3) {
+        // A reset, as after a corporate action.
+        ASSERT_EQ(SeriesFilterBankReset(bank.Bank(), s), 0);
+        streams[s] = NewStream(which, parameters[s]);
+      } else if (tick % 37 == 17) {
+        // The symbol out as a stream, fed a bar, and back.
+        SeriesFilterStream out;
+        ASSERT_EQ(SeriesFilterBankGetStream(bank.Bank(), s, &out), 0);
+        float a = 0, b = 0;
+        ASSERT_EQ(SeriesFilterStreamUpdate(&out, bars[s], &a),
+                  SeriesFilterStreamUpdate(&streams[s], bars[s], &b));
+        ASSERT_TRUE(SameBits(a, b)) << "tick " << tick;
+        ASSERT_EQ(SeriesFilterBankSetStream(bank.Bank(), s, &out), 0);
+      } else if (tick % 37 == 29) {
+        // Another stream's state, with other parameters, as a new listing taken over.
+        const Parameters other = cases.Params();
+        SeriesFilterStream incoming = NewStream(which, other);
+        SeriesFilterStreamUpdateMany(&incoming, prices.data(), tick, nullptr);
+        ASSERT_EQ(SeriesFilterBankSetStream(bank.Bank(), s, &incoming), 0);
+        streams[s] = incoming;
+        parameters[s] = other;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FiltersAndKernels, BankTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+TEST(BankStates, BadBanksAndArgumentsAreRefused) {
+  const std::vector<Parameters> parameters(5);
+  for (const Export which : kAllExports) {
+    EXPECT_EQ(BankBytes(which, 0), SERIESFILTERS_STREAM_BAD_STATE);
+    EXPECT_EQ(BankBytes(which, -3), SERIESFILTERS_STREAM_BAD_STATE);
+    EXPECT_GT(BankBytes(which, 5), 0);
+    EXPECT_EQ(BankBytes(which, 5) % SERIESFILTERS_BANK_ALIGNMENT, 0);
+    BankMemory bank = NewBank(which, parameters);
+    ASSERT_EQ(SeriesFilterBankSymbols(bank.Bank()), 5) << NameOf(which);
+
+    float bars[5] = {1, 2, 3, 4, 5};
+    float values[5];
+    SeriesFilterStream stream = NewStream(which, {});
+    EXPECT_EQ(SeriesFilterBankUpdate(bank.Bank(), nullptr, nullptr, values, nullptr),
+              SERIESFILTERS_STREAM_BAD_STATE);
+    EXPECT_EQ(SeriesFilterBankUpdate(bank.Bank(), bars, nullptr, nullptr, nullptr),
+              SERIESFILTERS_STREAM_BAD_STATE);
+    for (const int32_t symbol : {-1, 5}) {
+      EXPECT_EQ(SeriesFilterBankReset(bank.Bank(), symbol), SERIESFILTERS_STREAM_BAD_STATE);
+      EXPECT_EQ(SeriesFilterBankBars(bank.Bank(), symbol), SERIESFILTERS_STREAM_BAD_STATE);
+      EXPECT_EQ(SeriesFilterBankGetStream(bank.Bank(), symbol, &stream),
+                SERIESFILTERS_STREAM_BAD_STATE);
+    }
+    // A stream of another filter is refused.
+    const Export other =
+        which == Export::kSuperSmoother ? Export::kHighPass : Export::kSuperSmoother;
+    SeriesFilterStream foreign = NewStream(other, {});
+    EXPECT_EQ(SeriesFilterBankSetStream(bank.Bank(), 0, &foreign), SERIESFILTERS_STREAM_BAD_STATE);
+
+    // Any byte of the header changed makes a bad bank, for every call, and nothing is written.
+    for (std::size_t at = 0; at < SERIESFILTERS_BANK_ALIGNMENT; ++at) {
+      BankMemory edited = bank;
+      edited.Bytes()[at] ^= 0x10;
+      float untouched[5] = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
+      uint8_t written[5] = {9, 9, 9, 9, 9};
+      ASSERT_EQ(SeriesFilterBankUpdate(edited.Bank(), bars, nullptr, untouched, written),
+                SERIESFILTERS_STREAM_BAD_STATE)
+          << NameOf(which) << ", header byte " << at;
+      ASSERT_EQ(written[0], 9);
+      ASSERT_TRUE(SameBits(untouched[0], kUntouched));
+      ASSERT_EQ(SeriesFilterBankSymbols(edited.Bank()), SERIESFILTERS_STREAM_BAD_STATE);
+      ASSERT_EQ(SeriesFilterBankBars(edited.Bank(), 0), SERIESFILTERS_STREAM_BAD_STATE);
+      ASSERT_EQ(SeriesFilterBankReset(edited.Bank(), 0), SERIESFILTERS_STREAM_BAD_STATE);
+    }
+  }
+  // Null and misaligned banks, and null parameter arrays.
+  EXPECT_EQ(SeriesFilterBankSymbols(nullptr), SERIESFILTERS_STREAM_BAD_STATE);
+  BankMemory memory(SuperSmootherBankBytes(4) + SERIESFILTERS_BANK_ALIGNMENT);
+  const int32_t periods[4] = {10, 10, 10, 10};
+  EXPECT_EQ(SuperSmootherBankInit(memory.Bank(), 4, nullptr), SERIESFILTERS_STREAM_BAD_STATE);
+  EXPECT_EQ(SuperSmootherBankInit(memory.Bank(), 0, periods), SERIESFILTERS_STREAM_BAD_STATE);
+  EXPECT_EQ(
+      SuperSmootherBankInit(reinterpret_cast<SeriesFilterBank*>(memory.Bytes() + 8), 4, periods),
+      SERIESFILTERS_STREAM_BAD_STATE);
+  ASSERT_EQ(SuperSmootherBankInit(memory.Bank(), 4, periods), 0);
+  EXPECT_EQ(SeriesFilterBankSymbols(reinterpret_cast<SeriesFilterBank*>(memory.Bytes() + 8)),
+            SERIESFILTERS_STREAM_BAD_STATE);
+}
+
+// A symbol whose age was edited to a negative count is a bad state of its own: never moved on,
+// never written; the other symbols go on.
+TEST(BankStates, AnEditedAgeMakesOneSymbolBad) {
+  BankMemory bank = NewBank(Export::kSuperSmoother, std::vector<Parameters>(6));
+  float bars[6] = {1, 2, 3, 4, 5, 6};
+  float values[6];
+  for (int tick = 0; tick < 7; ++tick)
+    SeriesFilterBankUpdate(bank.Bank(), bars, nullptr, values, nullptr);
+  // Find symbol 2's age, the int64 of value 7 at symbol 2's place among six of them.
+  std::size_t ages = 0;
+  for (std::size_t at = SERIESFILTERS_BANK_ALIGNMENT; at + 48 <= bank.Size(); at += 8) {
+    int64_t six[6];
+    std::memcpy(six, bank.Bytes() + at, sizeof six);
+    if (six[0] == 7 && six[1] == 7 && six[2] == 7 && six[3] == 7 && six[4] == 7 && six[5] == 7) {
+      ages = at;
+      break;
+    }
+  }
+  ASSERT_NE(ages, 0u);
+  const int64_t minusOne = -1;
+  std::memcpy(bank.Bytes() + ages + 2 * 8, &minusOne, sizeof minusOne);
+  uint8_t written[6];
+  EXPECT_EQ(SeriesFilterBankUpdate(bank.Bank(), bars, nullptr, values, written), 5);
+  EXPECT_EQ(written[2], 0);
+  EXPECT_EQ(SeriesFilterBankBars(bank.Bank(), 2), SERIESFILTERS_STREAM_BAD_STATE);
+  EXPECT_EQ(SeriesFilterBankBars(bank.Bank(), 3), 8);
+  SeriesFilterStream stream;
+  EXPECT_EQ(SeriesFilterBankGetStream(bank.Bank(), 2, &stream), SERIESFILTERS_STREAM_BAD_STATE);
+}
+
+// Saved banks: restored, they go on as the original; every edit of a byte is refused; another
+// filter, other symbols or parameters are refused with the status that names them.
+TEST(SavedBanks, RestoreRefuseAndSayWhy) {
+  RandomCases cases(5150u);
+  for (const Export which : kAllExports) {
+    std::vector<Parameters> parameters;
+    for (int s = 0; s < 5; ++s) parameters.push_back(cases.Params());
+    BankMemory bank = NewBank(which, parameters);
+    const std::vector<float> prices = cases.Series(150);
+    std::vector<float> values(5);
+    for (std::size_t t = 0; t + 5 <= prices.size(); ++t) {
+      SeriesFilterBankUpdate(bank.Bank(), prices.data() + t, nullptr, values.data(), nullptr);
+    }
+    std::vector<uint8_t> saved(static_cast<std::size_t>(SeriesFilterBankSavedBytes(bank.Bank())));
+    ASSERT_EQ(SeriesFilterBankSave(bank.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
+              static_cast<int64_t>(saved.size()));
+    EXPECT_EQ(
+        SeriesFilterBankSave(bank.Bank(), saved.data(), static_cast<int64_t>(saved.size()) - 1),
+        SERIESFILTERS_SAVED_WRONG_SIZE);
+
+    BankMemory restored = NewBank(which, parameters);
+    ASSERT_EQ(
+        SeriesFilterBankRestore(restored.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
+        SERIESFILTERS_RESTORED)
+        << NameOf(which);
+    std::vector<float> a(5, kUntouched), b(5, kUntouched);
+    SeriesFilterBankUpdate(bank.Bank(), prices.data(), nullptr, a.data(), nullptr);
+    SeriesFilterBankUpdate(restored.Bank(), prices.data(), nullptr, b.data(), nullptr);
+    EXPECT_TRUE(SameBits(a, b)) << NameOf(which);
+
+    BankMemory target = NewBank(which, parameters);
+    const BankMemory before = target;
+    for (std::size_t at = 0; at < saved.size(); ++at) {
+      std::vector<uint8_t> edited = saved;
+      edited[at] ^= static_cast<uint8_t>(1u << (at % 8));
+      ASSERT_NE(SeriesFilterBankRestore(target.Bank(), edited.data(),
+                                        static_cast<int64_t>(edited.size())),
+                SERIESFILTERS_RESTORED)
+          << NameOf(which) << ", byte " << at;
+      ASSERT_EQ(std::memcmp(target.Bytes(), before.Bytes(), target.Size()), 0);
+    }
+
+    std::vector<Parameters> otherParameters = parameters;
+    otherParameters[3] = cases.Params();
+    BankMemory otherBank = NewBank(which, otherParameters);
+    EXPECT_EQ(
+        SeriesFilterBankRestore(otherBank.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
+        SERIESFILTERS_SAVED_OTHER_PARAMETERS);
+    BankMemory fewer = NewBank(which, std::vector<Parameters>(4));
+    EXPECT_EQ(
+        SeriesFilterBankRestore(fewer.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
+        SERIESFILTERS_SAVED_OTHER_PARAMETERS);
+    const Export other =
+        which == Export::kSuperSmoother ? Export::kHighPass : Export::kSuperSmoother;
+    BankMemory foreign = NewBank(other, parameters);
+    EXPECT_EQ(
+        SeriesFilterBankRestore(foreign.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
+        SERIESFILTERS_SAVED_OTHER_FILTER);
+  }
+}
+
+}  // namespace
