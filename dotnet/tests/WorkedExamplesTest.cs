@@ -73,7 +73,7 @@ namespace SeriesFilters.Tests
         [Test]
         public void EveryExportHasAnExample()
         {
-            CollectionAssert.IsSubsetOf(ExportList.Read().Select(e => e.Name).ToList(),
+            CollectionAssert.IsSubsetOf(Catalogue.Read().Select(f => f.Name).ToList(),
                                         Read().Select(e => e.Export).Distinct().ToList());
         }
 
