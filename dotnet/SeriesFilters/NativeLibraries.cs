@@ -101,38 +101,39 @@ namespace SeriesFilters
         /// <paramref name="assemblyDirectory"/>, and what puts it there; exists tells whether a
         /// file is there.
         /// </summary>
-        internal static string WhereLooked(string library, Platform system, Runtime runtime,
+        internal static string WhereLooked(string library, Platform platform, Runtime runtime,
                                            string assemblyDirectory, int pointerSize,
                                            Func<string, bool> exists)
         {
-            string file = FileName(library, system);
-            string native = NativeDirectory(assemblyDirectory, system, pointerSize);
-            if (system == Platform.Other || native == null)
+            string file = FileName(library, platform);
+            string native = NativeDirectory(assemblyDirectory, platform, pointerSize);
+            if (platform == Platform.Other || native == null)
                 return "The NuGet package holds the libraries of Windows (x86, x64) and Linux " +
                        "(x64) only: on this system, build the library from its sources and put " +
                        file + " on the system's library path.";
             string beside = Path.Combine(native, file);
-            string state = exists(beside) ? "which exists but did not load (another " +
-                                                "architecture, or a library it needs is missing)"
-                                          : "which does not exist";
+            string state = exists(beside) ? "exists but did not load (another architecture, " +
+                                                "or a library it needs is missing)"
+                                          : "does not exist";
             if (runtime == Runtime.Core)
-                return "On .NET the package's runtimes/" + Rid(system, pointerSize) +
+                return "On .NET the package's runtimes/" + Rid(platform, pointerSize) +
                        "/native/ is found through the application's .deps.json, which the .NET " +
                        "SDK writes for a project that references the package; an application " +
                        "without one (a plug-in loaded from a folder of its own) needs " + file +
                        " beside its executable or on the system's library path.";
-            if (system == Platform.Windows)
+            if (platform == Platform.Windows)
                 return "Windows looked in the application's directory, the system's " +
-                       "directories and those on PATH, to which this assembly added " + native +
-                       " for " + file + " (" + state + "). The package's " +
+                       "directories and those on PATH, where this assembly puts " + native +
+                       " first when that folder exists; " + beside + " " + state + ". The " +
+                       "package's " +
                        "build\\net45\\SeriesFilters.targets copies the package's runtimes\\ " +
                        "folder into a project's output; an application that loads " +
                        "SeriesFilters.dll from a folder of its own needs that folder beside it, " +
-                       "or " + file + " and " + FileName(NativeMethods.StreamLibrary, system) +
+                       "or " + file + " and " + FileName(NativeMethods.StreamLibrary, platform) +
                        " beside its executable.";
             string config = Path.Combine(assemblyDirectory, "SeriesFilters.dll.config");
             if (exists(config))
-                return config + " sends Mono to " + beside + ", " + state + ": copy the " +
+                return config + " sends Mono to " + beside + ", which " + state + ": copy the " +
                        "package's runtimes/ folder beside SeriesFilters.dll (the package's " +
                        "build/net45/SeriesFilters.targets does it for a project).";
             return "Mono looked in " + assemblyDirectory + " and on the system's library path " +
@@ -142,19 +143,19 @@ namespace SeriesFilters
                    "SeriesFilters.dll.";
         }
 
-        /// <summary>The library's file name on <paramref name="system"/>.</summary>
-        internal static string FileName(string library, Platform system)
+        /// <summary>The library's file name on <paramref name="platform"/>.</summary>
+        internal static string FileName(string library, Platform platform)
         {
-            return system == Platform.Windows ? library + ".dll" : "lib" + library + ".so";
+            return platform == Platform.Windows ? library + ".dll" : "lib" + library + ".so";
         }
 
         /// <summary>runtimes/&lt;rid&gt;/native under <paramref name="baseDirectory"/>, the
         /// package's directory for the system and the size of a pointer (4 or 8 bytes); null
         /// where the package has none, or for no base directory.</summary>
-        internal static string NativeDirectory(string baseDirectory, Platform system,
+        internal static string NativeDirectory(string baseDirectory, Platform platform,
                                                int pointerSize)
         {
-            string rid = Rid(system, pointerSize);
+            string rid = Rid(platform, pointerSize);
             if (string.IsNullOrEmpty(baseDirectory) || rid == null)
                 return null;
             return Path.Combine(Path.Combine(Path.Combine(baseDirectory, "runtimes"), rid),
@@ -173,13 +174,13 @@ namespace SeriesFilters
             return path.Length == 0 ? directory : directory + separator + path;
         }
 
-        private static string Rid(Platform system, int pointerSize)
+        private static string Rid(Platform platform, int pointerSize)
         {
-            if (system == Platform.Windows && pointerSize == 4)
+            if (platform == Platform.Windows && pointerSize == 4)
                 return "win-x86";
-            if (system == Platform.Windows && pointerSize == 8)
+            if (platform == Platform.Windows && pointerSize == 8)
                 return "win-x64";
-            if (system == Platform.Linux && pointerSize == 8)
+            if (platform == Platform.Linux && pointerSize == 8)
                 return "linux-x64";
             return null;
         }

@@ -73,7 +73,8 @@ namespace SeriesFilters
             return Value(status, y);
         }
 
-        /// <summary><see cref="Update(float)"/> with the bar rounded to the nearest float.</summary>
+        /// <summary><see cref="Update(float)"/> with the bar rounded to the nearest
+        /// float.</summary>
         /// <param name="x">The new bar.</param>
         /// <returns>The filter's value for the bar.</returns>
         public float Update(double x)

@@ -28,7 +28,8 @@ namespace SeriesFilters.Tests
             return FilterMethods().Where(m => m.ReturnType == typeof(void)).ToArray();
         }
 
-        /// <summary>The series as the method takes it, floats or doubles; null stays null.</summary>
+        /// <summary>The series as the method takes it, floats or doubles; null stays
+        /// null.</summary>
         private static Array Series(MethodInfo method, float[] series)
         {
             if (series == null || method.GetParameters()[0].ParameterType == typeof(float[]))
@@ -138,8 +139,8 @@ namespace SeriesFilters.Tests
                      "input"),
                 Case("UpdateMany(null doubles)", () => stream.UpdateMany((double[])null), missing,
                      "input"),
-                Case("UpdateMany(null, output)", () => stream.UpdateMany((float[])null, new float[8]),
-                     missing, "input"),
+                Case("UpdateMany(null, output)",
+                     () => stream.UpdateMany((float[])null, new float[8]), missing, "input"),
                 Case("UpdateMany(floats, null)", () => stream.UpdateMany(Closes, null), missing,
                      "output"),
                 Case("UpdateMany(doubles, null)", () => stream.UpdateMany(doubles, null), missing,

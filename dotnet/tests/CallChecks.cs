@@ -163,9 +163,11 @@ namespace SeriesFilters.Tests
             {
                 uint peeked = Bits.Of(fromDoubles.Peek(doubles[k]));
                 values[k] = fromDoubles.Update(doubles[k]);
-                Assert.AreEqual(Bits.Of(values[k]), peeked, what + ": Peek of a double at bar " + k);
+                Assert.AreEqual(Bits.Of(values[k]), peeked,
+                                what + ": Peek of a double at bar " + k);
             }
-            Bits.AssertEqual(expected, values, input.Length, what + " (stream, doubles bar by bar)");
+            Bits.AssertEqual(expected, values, input.Length,
+                             what + " (stream, doubles bar by bar)");
         }
 
         private static void Compare(Expected[] expected, float[] actual, Func<int, uint> untouched,

@@ -54,40 +54,56 @@ namespace SeriesFilters.Tests
         {
             string app = Path.Combine(Path.GetTempPath(), "app");
             string config = Path.Combine(app, "SeriesFilters.dll.config");
-            string linux = Path.Combine(NativeLibraries.NativeDirectory(
-                                            app, NativeLibraries.Platform.Linux, 8),
-                                        "libseriesfilters.so");
+            string library = Path.Combine(NativeLibraries.NativeDirectory(
+                                              app, NativeLibraries.Platform.Linux, 8),
+                                          "libseriesfilters.so");
             string x86 = NativeLibraries.NativeDirectory(app, NativeLibraries.Platform.Windows, 4);
+            const NativeLibraries.Platform linux = NativeLibraries.Platform.Linux;
+            const NativeLibraries.Runtime mono = NativeLibraries.Runtime.Mono;
+            var none = new string[0];
             var cases = new[]
             {
-                new { What = "Mono, the config but no library", Platform = NativeLibraries.Platform.Linux,
-                      Runtime = NativeLibraries.Runtime.Mono, Size = 8, Files = new[] { config },
-                      Said = new[] { config, linux, "which does not exist", "copy the package's runtimes/" } },
-                new { What = "Mono, a library that did not load", Platform = NativeLibraries.Platform.Linux,
-                      Runtime = NativeLibraries.Runtime.Mono, Size = 8, Files = new[] { config, linux },
-                      Said = new[] { linux, "exists but did not load" } },
-                new { What = "Mono, no config", Platform = NativeLibraries.Platform.Linux,
-                      Runtime = NativeLibraries.Runtime.Mono, Size = 8, Files = new string[0],
-                      Said = new[] { "Mono looked in " + app + " and", "LD_LIBRARY_PATH",
-                                     "SeriesFilters.dll.config" } },
-                new { What = ".NET Framework, 32 bits", Platform = NativeLibraries.Platform.Windows,
-                      Runtime = NativeLibraries.Runtime.Framework, Size = 4, Files = new string[0],
-                      Said = new[] { x86 + " for seriesfilters.dll (which does not exist)", "PATH",
-                                     "SeriesFilters.targets", "seriesfilters_ext.dll" } },
-                new { What = ".NET on Linux", Platform = NativeLibraries.Platform.Linux,
-                      Runtime = NativeLibraries.Runtime.Core, Size = 8, Files = new string[0],
-                      Said = new[] { "runtimes/linux-x64/native/", ".deps.json", "libseriesfilters.so" } },
-                new { What = "another system", Platform = NativeLibraries.Platform.Other,
-                      Runtime = NativeLibraries.Runtime.Mono, Size = 8, Files = new string[0],
-                      Said = new[] { "Windows (x86, x64) and Linux (x64) only" } },
+                Case("Mono, the config but no library", linux, mono, 8, new[] { config },
+                     config, library, "which does not exist", "copy the package's runtimes/"),
+                Case("Mono, a library that did not load", linux, mono, 8, new[] { config, library },
+                     library, "exists but did not load"),
+                Case("Mono, no config", linux, mono, 8, none, "Mono looked in " + app + " and",
+                     "LD_LIBRARY_PATH", "SeriesFilters.dll.config"),
+                Case(".NET Framework, 32 bits", NativeLibraries.Platform.Windows,
+                     NativeLibraries.Runtime.Framework, 4, none,
+                     Path.Combine(x86, "seriesfilters.dll") + " does not exist", "PATH",
+                     "SeriesFilters.targets", "seriesfilters_ext.dll"),
+                Case(".NET on Linux", linux, NativeLibraries.Runtime.Core, 8, none,
+                     "runtimes/linux-x64/native/", ".deps.json", "libseriesfilters.so"),
+                Case("another system", NativeLibraries.Platform.Other, mono, 8, none,
+                     "Windows (x86, x64) and Linux (x64) only"),
             };
             foreach (var c in cases)
             {
                 string message = NativeLibraries.WhereLooked("seriesfilters", c.Platform, c.Runtime,
-                                                             app, c.Size, c.Files.Contains);
+                                                             app, c.PointerSize, c.Files.Contains);
                 foreach (string said in c.Said)
                     StringAssert.Contains(said, message, c.What);
             }
+        }
+
+        private sealed class MessageCase
+        {
+            internal string What;
+            internal NativeLibraries.Platform Platform;
+            internal NativeLibraries.Runtime Runtime;
+            internal int PointerSize;
+            internal string[] Files, Said;
+        }
+
+        /// <summary>A platform, runtime and pointer size, the files there, and what the message
+        /// must say.</summary>
+        private static MessageCase Case(string what, NativeLibraries.Platform platform,
+                                        NativeLibraries.Runtime runtime, int pointerSize,
+                                        string[] files, params string[] said)
+        {
+            return new MessageCase { What = what, Platform = platform, Runtime = runtime,
+                                     PointerSize = pointerSize, Files = files, Said = said };
         }
 
         /// <summary>A fresh folder with the probe program and the assembly under test, as
@@ -156,7 +172,8 @@ namespace SeriesFilters.Tests
                 foreach (string what in new[] { "filter", "stream" })
                 {
                     Tuple<int, string> result = Run(folder, what);
-                    Assert.AreEqual(0, result.Item1, layout.Name + ", " + what + ": " + result.Item2);
+                    Assert.AreEqual(0, result.Item1,
+                                    layout.Name + ", " + what + ": " + result.Item2);
                     Assert.AreEqual("102.690536", result.Item2.Trim(), layout.Name + ", " + what);
                 }
             }

@@ -227,7 +227,8 @@ internal static class PackageCheck
                      })
             {
                 ZipArchiveEntry entry;
-                if (entries.TryGetValue("lib/" + framework.Folder + "/SeriesFilters.dll", out entry))
+                string path = "lib/" + framework.Folder + "/SeriesFilters.dll";
+                if (entries.TryGetValue(path, out entry))
                     CheckAssembly(Read(entry), framework.Folder, framework.Name,
                                   framework.References, version);
             }

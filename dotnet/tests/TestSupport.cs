@@ -356,7 +356,8 @@ namespace SeriesFilters.Tests
             [DataMember(Name = "name", IsRequired = true)] internal string Name;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
             [DataMember(Name = "unwritten", IsRequired = true)] internal string Unwritten;
-            [DataMember(Name = "parameters", IsRequired = true)] internal List<Parameter> Parameters;
+            [DataMember(Name = "parameters", IsRequired = true)]
+            internal List<Parameter> Parameters;
 
             public override string ToString()
             {
@@ -378,7 +379,8 @@ namespace SeriesFilters.Tests
             {
                 var catalogue = (Catalogue)new DataContractJsonSerializer(typeof(Catalogue))
                                     .ReadObject(file);
-                Assert.That(catalogue.Filters.Count, Is.GreaterThanOrEqualTo(8), "exports in " + path);
+                Assert.That(catalogue.Filters.Count, Is.GreaterThanOrEqualTo(8),
+                            "exports in " + path);
                 filters = catalogue.Filters.OrderBy(f => f.Ordinal).ToList();
             }
             return filters;

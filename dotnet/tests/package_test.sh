@@ -55,7 +55,8 @@ block() {
 }
 install=$(block 1)
 run=$(block 2)
-program=$(awk '/^```csharp$/ { inside = 1; next } /^```$/ { if (inside) exit } inside' <<<"$section")
+csharp='/^```csharp$/ { inside = 1; next } /^```$/ { if (inside) exit } inside'
+program=$(awk "$csharp" <<<"$section")
 for part in install run program; do
   if [ -z "${!part}" ]; then
     echo "the README's C# section has no $part lines" >&2
@@ -90,8 +91,7 @@ if [ -z "$net45" ] || [ "$net45" != "$standard" ]; then
 fi
 
 # The package's own README, as a gallery shows it: its program, beside the net45 run's files.
-package_program=$(awk '/^```csharp$/ { inside = 1; next } /^```$/ { if (inside) exit } inside' \
-  "$work/net45/app/packages/SeriesFilters/README.md")
+package_program=$(awk "$csharp" "$work/net45/app/packages/SeriesFilters/README.md")
 if [ -z "$package_program" ]; then
   echo "the package's README has no C# program" >&2
   exit 1
@@ -116,7 +116,8 @@ cat >"$project/packages.config" <<EOF
 EOF
 cat >"$project/Indicator.csproj" <<EOF
 <?xml version="1.0" encoding="utf-8"?>
-<Project ToolsVersion="4.0" DefaultTargets="Build" xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+<Project ToolsVersion="4.0" DefaultTargets="Build"
+         xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
   <PropertyGroup>
     <OutputType>Exe</OutputType>
     <AssemblyName>Indicator</AssemblyName>

@@ -3,6 +3,7 @@
 //
 //   mono Probe.exe filter|stream
 using System;
+using System.Globalization;
 using SeriesFilters;
 
 internal static class Probe
@@ -15,7 +16,7 @@ internal static class Probe
             float value = arguments.Length > 0 && arguments[0] == "stream"
                               ? new SuperSmootherStream(10).UpdateMany(closes)[4]
                               : Filters.SuperSmoother(closes, 10)[4];
-            Console.WriteLine(value.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
+            Console.WriteLine(value.ToString("R", CultureInfo.InvariantCulture));
             return 0;
         }
         catch (Exception error)
