@@ -5,7 +5,7 @@
 #   cmake -DCATALOGUE=src/catalogue.json -DTEMPLATES=dotnet/templates -DOUTPUT=dir -P Generate.cmake
 #
 # The values of an export's block (an @NAME@ in the template is replaced by the value of NAME):
-#   NAME            the export's name, also the method's (SuperSmoother)
+#   NAME            the export's name, which the method and the stream class take
 #   PARAMETERS      the C# parameters, as declared (int hpPeriod, int lpPeriod)
 #   ARGUMENTS       the same as arguments (hpPeriod, lpPeriod)
 #   CREF            their types, for a cref after the series (int, int)

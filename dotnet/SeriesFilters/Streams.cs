@@ -207,7 +207,7 @@ namespace SeriesFilters
         }
 
         /// <summary>The filter's name, parameters and bars, as
-        /// <c>SuperSmootherStream(period=20, bars=5)</c>.</summary>
+        /// <c>&lt;Export&gt;Stream(period=20, bars=5)</c>.</summary>
         /// <returns>The description.</returns>
         public override string ToString()
         {
