@@ -14,6 +14,7 @@
 #   UNWRITTEN_NEW   what the returning form holds where nothing is written
 #   UNWRITTEN_INTO  what the caller's array holds there
 #   UNWRITTEN_STREAM  the bars without a value, for the stream class
+#   UNWRITTEN_KIND  the member of the enum Unwritten (Filters.cs) for them (None, First, ...)
 #   PROPERTIES      the stream's properties, one per parameter (int HpPeriod { get; })
 #   ASSIGNMENTS     their assignments in the constructor
 #   DESCRIPTION     the expression of the stream's parameters as text ("period=" + Text(Period))
@@ -134,6 +135,10 @@ set(unwritten_stream_all-when-scale-zero
    later bar by those of bars 0 to 99, so that the first 99 values may differ from a whole-series
    call on a longer history. NaN (0x7FC00000) while the scale is zero.")
 
+set(unwritten_kind_none None)
+set(unwritten_kind_first First)
+set(unwritten_kind_all-when-scale-zero AllWhenScaleZero)
+
 set(csharp_type_int32 int)
 set(csharp_type_float32 float)
 
@@ -168,6 +173,7 @@ foreach(template IN LISTS templates)
       fail("${NAME}: no text for unwritten '${unwritten}'")
     endif()
     xml_escape(SUMMARY "${summary}")
+    set(UNWRITTEN_KIND "${unwritten_kind_${unwritten}}")
     set(UNWRITTEN_NEW "${unwritten_new_${unwritten}}")
     set(UNWRITTEN_INTO "${unwritten_into_${unwritten}}")
     set(UNWRITTEN_STREAM "${unwritten_stream_${unwritten}}")

@@ -42,20 +42,56 @@ namespace SeriesFilters
         internal static readonly float UnwrittenNaN =
             BitConverter.ToSingle(BitConverter.GetBytes(0x7FC00000), 0);
 
+        /// <summary>The elements that an export may leave unwritten, from the catalogue.</summary>
+        internal enum Unwritten
+        {
+            None,
+            First, // element 0
+            AllWhenScaleZero, // the whole output, when the scale is zero
+        }
+
         /// <summary>A NaN-filled array as long as <paramref name="input"/>.</summary>
         internal static float[] NewOutput(float[] input)
         {
+            return NewOutput(input, Unwritten.AllWhenScaleZero);
+        }
+
+        /// <summary>An array as long as <paramref name="input"/> for the returning form of an
+        /// export that leaves <paramref name="unwritten"/> unwritten: NaN there (the elements it
+        /// writes need no filling).</summary>
+        internal static float[] NewOutput(float[] input, Unwritten unwritten)
+        {
             if (input == null)
                 throw new ArgumentNullException("input");
-            return NaNArray(input.Length);
+            if (unwritten == Unwritten.AllWhenScaleZero)
+                return NaNArray(input.Length);
+            var output = new float[input.Length];
+            MarkUnwritten(output, unwritten);
+            return output;
+        }
+
+        /// <summary>Where the returning form of doubles puts the result, given the rounded
+        /// series: into that array itself (in place, which gives the same bits) unless the whole
+        /// output may be left unwritten.</summary>
+        internal static float[] OutputFor(float[] rounded, Unwritten unwritten)
+        {
+            return unwritten == Unwritten.AllWhenScaleZero ? NaNArray(rounded.Length) : rounded;
+        }
+
+        /// <summary>NaN in element 0 of an export that never writes it.</summary>
+        internal static void MarkUnwritten(float[] output, Unwritten unwritten)
+        {
+            if (unwritten == Unwritten.First && output.Length > 0)
+                output[0] = UnwrittenNaN;
         }
 
         /// <summary>An array of <paramref name="length"/> NaNs (0x7FC00000).</summary>
         internal static float[] NaNArray(int length)
         {
             var array = new float[length];
+            float nan = UnwrittenNaN;
             for (int i = 0; i < array.Length; ++i)
-                array[i] = UnwrittenNaN;
+                array[i] = nan;
             return array;
         }
 

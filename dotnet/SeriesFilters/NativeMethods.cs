@@ -5,10 +5,13 @@
 // and on 32-bit x86 an import without it defaults to stdcall, which leaves the arguments on the
 // stack after every call. The names are exact: no A/W suffix is looked for.
 //
-// Arrays of floats and uints are blittable: the marshaller pins them for the length of the call and
-// passes the address of element 0, so the library reads and writes the managed array itself, and a
-// stream's state block cannot move while a call works on it. Outputs are [In, Out], so that the
-// elements the library leaves unwritten keep the caller's values under any marshaller.
+// A series and a stream's state go as a reference to their element 0 (ref input[0]): floats and
+// uints are blittable, so the marshaller pins the array for the length of the call and passes the
+// element's address, copying nothing. The library reads and writes the managed array itself, the
+// elements it leaves unwritten keep the caller's values, and a stream's state block cannot move
+// while a call works on it. (Arrays as such would be marshalled at several times the cost: under
+// Mono an [In, Out] float[] costs about 120 ns a call.) An empty array has no element 0, and the
+// library would do nothing with it: the callers do not call it then.
 using System.Runtime.InteropServices;
 using System.Security;
 
@@ -35,21 +38,19 @@ namespace SeriesFilters
 
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamUpdate",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-        internal static extern int SeriesFilterStreamUpdate([In, Out] uint[] stream, float x,
-                                                            out float y);
+        internal static extern int SeriesFilterStreamUpdate(ref uint stream, float x, out float y);
 
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamPeek",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-        internal static extern int SeriesFilterStreamPeek([In] uint[] stream, float x, out float y);
+        internal static extern int SeriesFilterStreamPeek(ref uint stream, float x, out float y);
 
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamUpdateMany",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-        internal static extern int SeriesFilterStreamUpdateMany([In, Out] uint[] stream,
-                                                                [In] float[] input, int count,
-                                                                [In, Out] float[] output);
+        internal static extern int SeriesFilterStreamUpdateMany(ref uint stream, ref float input,
+                                                                int count, ref float output);
 
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
-        internal static extern long SeriesFilterStreamBars([In] uint[] stream);
+        internal static extern long SeriesFilterStreamBars(ref uint stream);
     }
 }

@@ -27,8 +27,9 @@ namespace SeriesFilters
     /// </remarks>
     public abstract class FilterStream
     {
-        // The library's SeriesFilterStream: 64 words, aligned like uint32_t. The marshaller pins
-        // the array for each call, so the block stays put while the library works on it.
+        // The library's SeriesFilterStream: 64 words, aligned like uint32_t. Each call passes
+        // ref state[0], which pins the array, so the block stays put while the library works on
+        // it.
         private uint[] state = new uint[NativeMethods.StreamWords];
 
         static FilterStream()
@@ -64,7 +65,7 @@ namespace SeriesFilters
             int status;
             try
             {
-                status = NativeMethods.SeriesFilterStreamUpdate(state, x, out y);
+                status = NativeMethods.SeriesFilterStreamUpdate(ref state[0], x, out y);
             }
             catch (EntryPointNotFoundException error)
             {
@@ -94,7 +95,7 @@ namespace SeriesFilters
             int status;
             try
             {
-                status = NativeMethods.SeriesFilterStreamPeek(state, x, out y);
+                status = NativeMethods.SeriesFilterStreamPeek(ref state[0], x, out y);
             }
             catch (EntryPointNotFoundException error)
             {
@@ -182,7 +183,7 @@ namespace SeriesFilters
                 long bars;
                 try
                 {
-                    bars = NativeMethods.SeriesFilterStreamBars(state);
+                    bars = NativeMethods.SeriesFilterStreamBars(ref state[0]);
                 }
                 catch (EntryPointNotFoundException error)
                 {
@@ -211,7 +212,7 @@ namespace SeriesFilters
         /// <returns>The description.</returns>
         public override string ToString()
         {
-            long bars = NativeMethods.SeriesFilterStreamBars(state);
+            long bars = NativeMethods.SeriesFilterStreamBars(ref state[0]);
             return string.Format(CultureInfo.InvariantCulture, "{0}({1}, bars={2})",
                                  GetType().Name, Parameters(),
                                  bars >= 0 ? bars.ToString(CultureInfo.InvariantCulture)
@@ -236,11 +237,13 @@ namespace SeriesFilters
 
         private int UpdateInto(float[] input, float[] output)
         {
+            if (input.Length == 0)
+                return 0; // the library would commit nothing
             int written;
             try
             {
-                written = NativeMethods.SeriesFilterStreamUpdateMany(state, input, input.Length,
-                                                                     output);
+                written = NativeMethods.SeriesFilterStreamUpdateMany(ref state[0], ref input[0],
+                                                                     input.Length, ref output[0]);
             }
             catch (EntryPointNotFoundException error)
             {

@@ -103,13 +103,13 @@ namespace SeriesFilters.Tests
                 MethodInfo import = native.GetMethod(filter.Name, Everything);
                 Assert.IsNotNull(import, "NativeMethods." + filter.Name);
                 Assert.AreEqual("Void " + filter.Name + "(" +
-                                    List(new[] { "Single[] input" }, Declared(filter),
-                                         new[] { "Int32 count", "Single[] output" }) + ")",
+                                    List(new[] { "Single& input" }, Declared(filter),
+                                         new[] { "Int32 count", "Single& output" }) + ")",
                                 Signature(import));
                 import = native.GetMethod(filter.Name + "StreamInit", Everything);
                 Assert.IsNotNull(import, "NativeMethods." + filter.Name + "StreamInit");
                 Assert.AreEqual("Int32 " + filter.Name + "StreamInit(" +
-                                    List(new[] { "UInt32[] stream" }, Declared(filter)) + ")",
+                                    List(new[] { "UInt32& stream" }, Declared(filter)) + ")",
                                 Signature(import));
             }
         }
