@@ -5,7 +5,8 @@ namespace SeriesFilters
 {
     /// <summary>
     /// A filter that has seen some bars, from the companion library seriesfilters_ext: each new
-    /// bar is committed in constant time, with the bits of the whole-series method.
+    /// bar is committed in constant time, with the bits of the whole-series method. There is one
+    /// class per export, <c>&lt;Export&gt;Stream</c>, made with the export's parameters.
     /// </summary>
     /// <remarks>
     /// <para>After bars x[0..k] have been committed, the value for bar k is exactly element k of
@@ -16,21 +17,24 @@ namespace SeriesFilters
     /// of a stream is scaled by bars 0 to k, and from bar 99 on the scale is fixed. A whole-series
     /// call on a longer history rescales bars 0 to 98 by bars that had not arrived when the stream
     /// gave their values: to redraw the history, call the <see cref="Filters"/> method.</para>
+    /// <para>Bars given as doubles are rounded to the nearest float first, as in
+    /// <see cref="Filters"/>.</para>
     /// <para>The state is a 256-byte block that the object owns; nothing is held by the library,
     /// and there is nothing to release. A stream may be used by one thread at a time; distinct
-    /// streams may be used at the same time. The companion library is loaded on first use, by the
-    /// name "seriesfilters_ext" (seriesfilters_ext.dll, libseriesfilters_ext.so), from the same
-    /// places as the main library.</para>
+    /// streams may be used at the same time. The companion library is loaded when the first
+    /// stream is made, by the name "seriesfilters_ext" (seriesfilters_ext.dll,
+    /// libseriesfilters_ext.so), from the same places as the main library.</para>
     /// </remarks>
     public abstract class FilterStream
     {
-        // The library's SeriesFilterStream: 64 words, aligned like uint32_t. The marshaller pins
-        // the array for each call, so the block stays put while the library works on it.
+        // The library's SeriesFilterStream: 64 words, aligned like uint32_t. Each call passes
+        // ref state[0], which pins the array, so the block stays put while the library works on
+        // it.
         private uint[] state = new uint[NativeMethods.StreamWords];
 
         static FilterStream()
         {
-            NativeSearchPath.Ensure();
+            NativeLibraries.Prepare();
         }
 
         internal FilterStream()
@@ -58,7 +62,25 @@ namespace SeriesFilters
         public float Update(float x)
         {
             float y;
-            return Value(NativeMethods.SeriesFilterStreamUpdate(state, x, out y), y);
+            int status;
+            try
+            {
+                status = NativeMethods.SeriesFilterStreamUpdate(ref state[0], x, out y);
+            }
+            catch (EntryPointNotFoundException error)
+            {
+                throw Missing("SeriesFilterStreamUpdate", error);
+            }
+            return Value(status, y);
+        }
+
+        /// <summary><see cref="Update(float)"/> with the bar rounded to the nearest
+        /// float.</summary>
+        /// <param name="x">The new bar.</param>
+        /// <returns>The filter's value for the bar.</returns>
+        public float Update(double x)
+        {
+            return Update((float)x);
         }
 
         /// <summary>
@@ -70,7 +92,24 @@ namespace SeriesFilters
         public float Peek(float x)
         {
             float y;
-            return Value(NativeMethods.SeriesFilterStreamPeek(state, x, out y), y);
+            int status;
+            try
+            {
+                status = NativeMethods.SeriesFilterStreamPeek(ref state[0], x, out y);
+            }
+            catch (EntryPointNotFoundException error)
+            {
+                throw Missing("SeriesFilterStreamPeek", error);
+            }
+            return Value(status, y);
+        }
+
+        /// <summary><see cref="Peek(float)"/> with the bar rounded to the nearest float.</summary>
+        /// <param name="x">The forming bar's latest value.</param>
+        /// <returns>The value the bar would have.</returns>
+        public float Peek(double x)
+        {
+            return Peek((float)x);
         }
 
         /// <summary>
@@ -105,12 +144,51 @@ namespace SeriesFilters
             return UpdateInto(input, output);
         }
 
+        /// <summary>
+        /// <see cref="UpdateMany(float[])"/> with the bars rounded to the nearest float.
+        /// </summary>
+        /// <param name="input">The new bars.</param>
+        /// <returns>Their values, as many as the bars.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="input"/> is null.</exception>
+        public float[] UpdateMany(double[] input)
+        {
+            float[] rounded = Filters.Rounded(input);
+            float[] output = Filters.NaNArray(rounded.Length);
+            UpdateInto(rounded, output);
+            return output;
+        }
+
+        /// <summary>
+        /// <see cref="UpdateMany(float[], float[])"/> with the bars rounded to the nearest float
+        /// (into a temporary array).
+        /// </summary>
+        /// <param name="input">The new bars.</param>
+        /// <param name="output">Receives their values in its first <c>input.Length</c>
+        /// elements.</param>
+        /// <returns>The number of elements written.</returns>
+        /// <exception cref="ArgumentNullException">An array is null.</exception>
+        /// <exception cref="ArgumentException"><paramref name="output"/> is shorter than
+        /// <paramref name="input"/>.</exception>
+        public int UpdateMany(double[] input, float[] output)
+        {
+            Filters.CheckOutput(input, output);
+            return UpdateInto(Filters.Rounded(input), output);
+        }
+
         /// <summary>The number of bars committed so far.</summary>
         public long Bars
         {
             get
             {
-                long bars = NativeMethods.SeriesFilterStreamBars(state);
+                long bars;
+                try
+                {
+                    bars = NativeMethods.SeriesFilterStreamBars(ref state[0]);
+                }
+                catch (EntryPointNotFoundException error)
+                {
+                    throw Missing("SeriesFilterStreamBars", error);
+                }
                 if (bars < 0)
                     throw BadState();
                 return bars;
@@ -130,11 +208,11 @@ namespace SeriesFilters
         }
 
         /// <summary>The filter's name, parameters and bars, as
-        /// <c>SuperSmootherStream(period=20, bars=5)</c>.</summary>
+        /// <c>&lt;Export&gt;Stream(period=20, bars=5)</c>.</summary>
         /// <returns>The description.</returns>
         public override string ToString()
         {
-            long bars = NativeMethods.SeriesFilterStreamBars(state);
+            long bars = NativeMethods.SeriesFilterStreamBars(ref state[0]);
             return string.Format(CultureInfo.InvariantCulture, "{0}({1}, bars={2})",
                                  GetType().Name, Parameters(),
                                  bars >= 0 ? bars.ToString(CultureInfo.InvariantCulture)
@@ -144,10 +222,33 @@ namespace SeriesFilters
         /// <summary>The parameters as name=value, for <see cref="ToString"/>.</summary>
         internal abstract string Parameters();
 
+        /// <summary>A parameter as <see cref="ToString"/> shows it.</summary>
+        internal static string Text(int value)
+        {
+            return value.ToString(CultureInfo.InvariantCulture);
+        }
+
+        /// <summary>A parameter as <see cref="ToString"/> shows it: the shortest text that reads
+        /// back as the same float.</summary>
+        internal static string Text(float value)
+        {
+            return value.ToString("R", CultureInfo.InvariantCulture);
+        }
+
         private int UpdateInto(float[] input, float[] output)
         {
-            int written = NativeMethods.SeriesFilterStreamUpdateMany(state, input, input.Length,
-                                                                     output);
+            if (input.Length == 0)
+                return 0; // the library would commit nothing
+            int written;
+            try
+            {
+                written = NativeMethods.SeriesFilterStreamUpdateMany(ref state[0], ref input[0],
+                                                                     input.Length, ref output[0]);
+            }
+            catch (EntryPointNotFoundException error)
+            {
+                throw Missing("SeriesFilterStreamUpdateMany", error);
+            }
             if (written < 0)
                 throw BadState();
             return written;
@@ -162,288 +263,16 @@ namespace SeriesFilters
             throw BadState();
         }
 
+        private static Exception Missing(string function, EntryPointNotFoundException error)
+        {
+            return NativeLibraries.Missing(NativeMethods.StreamLibrary, function, error);
+        }
+
         private static InvalidOperationException BadState()
         {
             return new InvalidOperationException(
                 "seriesfilters: the companion library seriesfilters_ext reports a bad stream " +
                 "state; is it the same version as this assembly?");
-        }
-
-        internal static string Format(float value)
-        {
-            return value.ToString("R", CultureInfo.InvariantCulture);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.SuperSmoother(float[], int)"/> one bar at a time: bars 0 and 1 are
-    /// copies of the input.
-    /// </summary>
-    public sealed class SuperSmootherStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="period">The cutoff period in bars.</param>
-        public SuperSmootherStream(int period)
-        {
-            Period = period;
-            Started(NativeMethods.SuperSmootherStreamInit(State, period));
-        }
-
-        /// <summary>The cutoff period in bars.</summary>
-        public int Period { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new SuperSmootherStream Clone()
-        {
-            return (SuperSmootherStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return "period=" + Period.ToString(CultureInfo.InvariantCulture);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.HighPass(float[], int)"/> one bar at a time: bars 0 to 3 are 0.
-    /// </summary>
-    public sealed class HighPassStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="period">The cutoff period in bars.</param>
-        public HighPassStream(int period)
-        {
-            Period = period;
-            Started(NativeMethods.HighPassStreamInit(State, period));
-        }
-
-        /// <summary>The cutoff period in bars.</summary>
-        public int Period { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new HighPassStream Clone()
-        {
-            return (HighPassStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return "period=" + Period.ToString(CultureInfo.InvariantCulture);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.UltimateSmoother(float[], int)"/> one bar at a time: bars 0 to 3 are
-    /// copies of the input.
-    /// </summary>
-    public sealed class UltimateSmootherStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="period">The cutoff period in bars.</param>
-        public UltimateSmootherStream(int period)
-        {
-            Period = period;
-            Started(NativeMethods.UltimateSmootherStreamInit(State, period));
-        }
-
-        /// <summary>The cutoff period in bars.</summary>
-        public int Period { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new UltimateSmootherStream Clone()
-        {
-            return (UltimateSmootherStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return "period=" + Period.ToString(CultureInfo.InvariantCulture);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.BandPass(float[], int, int)"/> one bar at a time: bars 0 to 3 are 0.
-    /// </summary>
-    public sealed class BandPassStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="hpPeriod">The high-pass period.</param>
-        /// <param name="lpPeriod">The low-pass period.</param>
-        public BandPassStream(int hpPeriod, int lpPeriod)
-        {
-            HpPeriod = hpPeriod;
-            LpPeriod = lpPeriod;
-            Started(NativeMethods.BandPassStreamInit(State, hpPeriod, lpPeriod));
-        }
-
-        /// <summary>The high-pass period.</summary>
-        public int HpPeriod { get; private set; }
-
-        /// <summary>The low-pass period.</summary>
-        public int LpPeriod { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new BandPassStream Clone()
-        {
-            return (BandPassStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return string.Format(CultureInfo.InvariantCulture, "hpPeriod={0}, lpPeriod={1}",
-                                 HpPeriod, LpPeriod);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.CyberneticOscillator(float[], int, int)"/> one bar at a time, on the
-    /// bars so far: bar k &lt; 99 is scaled by the band-pass of bars 0 to k, every later bar by
-    /// that of bars 0 to 99. NaN while the scale is zero: bars 0 to 3, and every bar of a constant
-    /// series.
-    /// </summary>
-    public sealed class CyberneticOscillatorStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="hpPeriod">The high-pass period.</param>
-        /// <param name="lpPeriod">The low-pass period.</param>
-        public CyberneticOscillatorStream(int hpPeriod, int lpPeriod)
-        {
-            HpPeriod = hpPeriod;
-            LpPeriod = lpPeriod;
-            Started(NativeMethods.CyberneticOscillatorStreamInit(State, hpPeriod, lpPeriod));
-        }
-
-        /// <summary>The high-pass period.</summary>
-        public int HpPeriod { get; private set; }
-
-        /// <summary>The low-pass period.</summary>
-        public int LpPeriod { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new CyberneticOscillatorStream Clone()
-        {
-            return (CyberneticOscillatorStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return string.Format(CultureInfo.InvariantCulture, "hpPeriod={0}, lpPeriod={1}",
-                                 HpPeriod, LpPeriod);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.LaguerreFilter(float[], float, int)"/> one bar at a time: bar 0 has no
-    /// value (NaN).
-    /// </summary>
-    public sealed class LaguerreFilterStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="gamma">The stages' feedback.</param>
-        /// <param name="period">The UltimateSmoother period.</param>
-        public LaguerreFilterStream(float gamma, int period)
-        {
-            Gamma = gamma;
-            Period = period;
-            Started(NativeMethods.LaguerreFilterStreamInit(State, gamma, period));
-        }
-
-        /// <summary>The stages' feedback.</summary>
-        public float Gamma { get; private set; }
-
-        /// <summary>The UltimateSmoother period.</summary>
-        public int Period { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new LaguerreFilterStream Clone()
-        {
-            return (LaguerreFilterStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return string.Format(CultureInfo.InvariantCulture, "gamma={0}, period={1}",
-                                 Format(Gamma), Period);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.LaguerreOscillator(float[], float, int)"/> one bar at a time, on the
-    /// bars so far: bar k &lt; 99 is scaled by bars 0 to k, every later bar by bars 0 to 99. NaN
-    /// while the scale is zero: while the bars so far are all 0, and for good once bars 0 to 99
-    /// are.
-    /// </summary>
-    public sealed class LaguerreOscillatorStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="gamma">The stage's feedback.</param>
-        /// <param name="period">The UltimateSmoother period.</param>
-        public LaguerreOscillatorStream(float gamma, int period)
-        {
-            Gamma = gamma;
-            Period = period;
-            Started(NativeMethods.LaguerreOscillatorStreamInit(State, gamma, period));
-        }
-
-        /// <summary>The stage's feedback.</summary>
-        public float Gamma { get; private set; }
-
-        /// <summary>The UltimateSmoother period.</summary>
-        public int Period { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new LaguerreOscillatorStream Clone()
-        {
-            return (LaguerreOscillatorStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return string.Format(CultureInfo.InvariantCulture, "gamma={0}, period={1}",
-                                 Format(Gamma), Period);
-        }
-    }
-
-    /// <summary>
-    /// <see cref="Filters.OneEuroFilter(float[], int, float)"/> one bar at a time: bar 0 has no
-    /// value (NaN).
-    /// </summary>
-    public sealed class OneEuroFilterStream : FilterStream
-    {
-        /// <summary>A stream that has seen no bar.</summary>
-        /// <param name="minPeriod">The period of the average at rest.</param>
-        /// <param name="beta">The period added per unit of smoothed change.</param>
-        public OneEuroFilterStream(int minPeriod, float beta)
-        {
-            MinPeriod = minPeriod;
-            Beta = beta;
-            Started(NativeMethods.OneEuroFilterStreamInit(State, minPeriod, beta));
-        }
-
-        /// <summary>The period of the average at rest.</summary>
-        public int MinPeriod { get; private set; }
-
-        /// <summary>The period added per unit of smoothed change.</summary>
-        public float Beta { get; private set; }
-
-        /// <summary>An independent stream in the same state.</summary>
-        /// <returns>The copy.</returns>
-        public new OneEuroFilterStream Clone()
-        {
-            return (OneEuroFilterStream)base.Clone();
-        }
-
-        internal override string Parameters()
-        {
-            return string.Format(CultureInfo.InvariantCulture, "minPeriod={0}, beta={1}",
-                                 MinPeriod, Format(Beta));
         }
     }
 }

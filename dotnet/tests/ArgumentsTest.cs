@@ -1,6 +1,7 @@
 // Bad arrays are caught before the library is called: a null array throws ArgumentNullException,
-// an output shorter than the input ArgumentException, and the library sees neither. Numeric
-// parameters are passed on as the exports take them (the case table checks their bits).
+// an output shorter than the input ArgumentException, each naming the argument, and the library
+// sees neither. Numeric parameters are passed on as the exports take them (the case table checks
+// their bits). Every method of Filters, of floats and of doubles, and the streams' are checked.
 using System;
 using System.Linq;
 using System.Reflection;
@@ -17,13 +18,27 @@ namespace SeriesFilters.Tests
         {
             MethodInfo[] methods = typeof(Filters).GetMethods(BindingFlags.Public |
                                                               BindingFlags.Static);
-            // Two forms of each export.
-            Assert.AreEqual(2 * ExportList.Read().Count, methods.Length, "methods of Filters");
+            // Four forms of each export.
+            Assert.AreEqual(4 * Catalogue.Read().Count, methods.Length, "methods of Filters");
             return methods;
         }
 
+        private static MethodInfo[] IntoMethods()
+        {
+            return FilterMethods().Where(m => m.ReturnType == typeof(void)).ToArray();
+        }
+
+        /// <summary>The series as the method takes it, floats or doubles; null stays
+        /// null.</summary>
+        private static Array Series(MethodInfo method, float[] series)
+        {
+            if (series == null || method.GetParameters()[0].ParameterType == typeof(float[]))
+                return series;
+            return CallChecks.Widened(series);
+        }
+
         /// <summary>Ordinary values for the parameters between the series.</summary>
-        private static object[] Arguments(MethodInfo method, float[] input, float[] output)
+        private static object[] Arguments(MethodInfo method, Array input, float[] output)
         {
             return method.GetParameters()
                 .Select((p, i) => i == 0 ? input
@@ -53,30 +68,34 @@ namespace SeriesFilters.Tests
             {
                 var error = Thrown(method, Arguments(method, null, new float[8]));
                 Assert.IsInstanceOf<ArgumentNullException>(error, method.ToString());
-                Assert.AreEqual("input", ((ArgumentNullException)error).ParamName);
+                Assert.AreEqual("input", ((ArgumentNullException)error).ParamName,
+                                method.ToString());
             }
         }
 
         [Test]
         public void NullOutputThrowsArgumentNullException()
         {
-            foreach (MethodInfo method in FilterMethods().Where(m => m.ReturnType == typeof(void)))
+            foreach (MethodInfo method in IntoMethods())
             {
-                var error = Thrown(method, Arguments(method, Closes, null));
+                var error = Thrown(method, Arguments(method, Series(method, Closes), null));
                 Assert.IsInstanceOf<ArgumentNullException>(error, method.ToString());
-                Assert.AreEqual("output", ((ArgumentNullException)error).ParamName);
+                Assert.AreEqual("output", ((ArgumentNullException)error).ParamName,
+                                method.ToString());
             }
         }
 
         [Test]
         public void ShortOutputThrowsArgumentExceptionAndIsLeftAlone()
         {
-            foreach (MethodInfo method in FilterMethods().Where(m => m.ReturnType == typeof(void)))
+            foreach (MethodInfo method in IntoMethods())
             {
                 float[] output = Bits.Filled(Closes.Length - 1, 0x12345678u);
-                var error = Thrown(method, Arguments(method, Closes, output));
+                var error = Thrown(method, Arguments(method, Series(method, Closes), output));
                 Assert.AreEqual(typeof(ArgumentException), error.GetType(), method.ToString());
-                Assert.AreEqual("output", ((ArgumentException)error).ParamName);
+                Assert.AreEqual("output", ((ArgumentException)error).ParamName,
+                                method.ToString());
+                StringAssert.Contains("7 elements, fewer than the input's 8", error.Message);
                 Assert.IsTrue(output.All(x => Bits.Of(x) == 0x12345678u),
                               method + ": the library was called");
             }
@@ -88,7 +107,8 @@ namespace SeriesFilters.Tests
             foreach (MethodInfo method in FilterMethods())
             {
                 float[] output = Bits.Filled(2, 0x12345678u);
-                object result = method.Invoke(null, Arguments(method, new float[0], output));
+                object result = method.Invoke(
+                    null, Arguments(method, Series(method, new float[0]), output));
                 if (method.ReturnType == typeof(float[]))
                     Assert.AreEqual(0, ((float[])result).Length, method.ToString());
                 Assert.IsTrue(output.All(x => Bits.Of(x) == 0x12345678u), method.ToString());
@@ -111,15 +131,38 @@ namespace SeriesFilters.Tests
         {
             var stream = new SuperSmootherStream(10);
             stream.Update(100);
-            var error = Assert.Throws<ArgumentNullException>(() => stream.UpdateMany(null));
-            Assert.AreEqual("input", error.ParamName);
-            error = Assert.Throws<ArgumentNullException>(() => stream.UpdateMany(Closes, null));
-            Assert.AreEqual("output", error.ParamName);
-            float[] output = new float[Closes.Length - 1];
-            var shortError = Assert.Throws<ArgumentException>(
-                () => stream.UpdateMany(Closes, output));
-            Assert.AreEqual("output", shortError.ParamName);
+            double[] doubles = CallChecks.Widened(Closes);
+            Type missing = typeof(ArgumentNullException), bad = typeof(ArgumentException);
+            var cases = new[]
+            {
+                Case("UpdateMany(null floats)", () => stream.UpdateMany((float[])null), missing,
+                     "input"),
+                Case("UpdateMany(null doubles)", () => stream.UpdateMany((double[])null), missing,
+                     "input"),
+                Case("UpdateMany(null, output)",
+                     () => stream.UpdateMany((float[])null, new float[8]), missing, "input"),
+                Case("UpdateMany(floats, null)", () => stream.UpdateMany(Closes, null), missing,
+                     "output"),
+                Case("UpdateMany(doubles, null)", () => stream.UpdateMany(doubles, null), missing,
+                     "output"),
+                Case("UpdateMany(floats, short)", () => stream.UpdateMany(Closes, new float[7]),
+                     bad, "output"),
+                Case("UpdateMany(doubles, short)", () => stream.UpdateMany(doubles, new float[7]),
+                     bad, "output"),
+            };
+            foreach (var c in cases)
+            {
+                var error = Assert.Catch<ArgumentException>(() => c.Item2(), c.Item1);
+                Assert.AreEqual(c.Item3, error.GetType(), c.Item1);
+                Assert.AreEqual(c.Item4, error.ParamName, c.Item1);
+            }
             Assert.AreEqual(1, stream.Bars, "the library was called");
+        }
+
+        private static Tuple<string, Action, Type, string> Case(string what, Action call,
+                                                                Type thrown, string argument)
+        {
+            return Tuple.Create(what, call, thrown, argument);
         }
     }
 }

@@ -1,8 +1,10 @@
 // One call of an export checked through every form of the binding: the returning form (NaN where
 // the library writes nothing), the form that writes into the caller's array (which keeps what it
-// held there, and everything past the input's length), in place, and the stream fed bar by bar,
-// peeked, cloned half way and fed in one chunk.
+// held there, and everything past the input's length), in place, both again on the series as
+// doubles (which hold each float exactly), and the stream fed bar by bar, peeked, cloned half way
+// and fed in one chunk, of floats and of doubles.
 using System;
+using System.Linq;
 using NUnit.Framework;
 
 namespace SeriesFilters.Tests
@@ -55,7 +57,45 @@ namespace SeriesFilters.Tests
             binding.CallInto(inPlace, arguments, inPlace);
             Compare(expected, inPlace, i => Bits.Of(original[i]), what + " (in place)");
 
+            // The same series as doubles: the same bits. A signalling NaN comes back quiet from
+            // a double, and then the float call on the quieted series is what to expect.
+            double[] doubles = Widened(input);
+            Expected[] fromDoubles = expected;
+            if (!SameBits(Narrowed(doubles), input))
+                fromDoubles = binding.Call(Narrowed(doubles), arguments)
+                                  .Select((x, i) => expected[i].Unwritten
+                                                        ? Expected.Untouched
+                                                        : Expected.Value(Bits.Of(x)))
+                                  .ToArray();
+            Compare(fromDoubles, binding.Call(doubles, arguments), i => Bits.UnwrittenNaN,
+                    what + " (returned, from doubles)");
+            output = Bits.Filled(input.Length + 3, Fill);
+            binding.CallInto(doubles, arguments, output);
+            Compare(fromDoubles, output, i => Fill,
+                    what + " (into the caller's array, from doubles)");
+            for (int i = input.Length; i < output.Length; ++i)
+                Assert.AreEqual(Fill, Bits.Of(output[i]), what + ": element past the input");
+
             CheckStream(binding, arguments, input, returned, what);
+        }
+
+        /// <summary>Each float as the double of the same value.</summary>
+        internal static double[] Widened(float[] input)
+        {
+            var doubles = new double[input.Length];
+            for (int i = 0; i < input.Length; ++i)
+                doubles[i] = input[i];
+            return doubles;
+        }
+
+        internal static float[] Narrowed(double[] input)
+        {
+            return input.Select(x => (float)x).ToArray();
+        }
+
+        internal static bool SameBits(float[] a, float[] b)
+        {
+            return a.Length == b.Length && a.Select(Bits.Of).SequenceEqual(b.Select(Bits.Of));
         }
 
         /// <summary>
@@ -69,7 +109,7 @@ namespace SeriesFilters.Tests
             var expected = new uint[input.Length];
             for (int k = 0; k < input.Length; ++k)
             {
-                if (binding.IsOscillator && k < ScaleWindow - 1 && k < input.Length - 1)
+                if (binding.ScaledByFirstBars && k < ScaleWindow - 1 && k < input.Length - 1)
                 {
                     var prefix = new float[k + 1];
                     Array.Copy(input, prefix, k + 1);
@@ -110,6 +150,24 @@ namespace SeriesFilters.Tests
 
             float[] chunk = binding.NewStream(arguments).UpdateMany(input);
             Bits.AssertEqual(expected, chunk, input.Length, what + " (stream, UpdateMany)");
+
+            // Doubles (unless a signalling NaN, which a double cannot hold, is among the bars).
+            double[] doubles = Widened(input);
+            if (!SameBits(Narrowed(doubles), input))
+                return;
+            chunk = binding.NewStream(arguments).UpdateMany(doubles);
+            Bits.AssertEqual(expected, chunk, input.Length,
+                             what + " (stream, UpdateMany of doubles)");
+            FilterStream fromDoubles = binding.NewStream(arguments);
+            for (int k = 0; k < input.Length; ++k)
+            {
+                uint peeked = Bits.Of(fromDoubles.Peek(doubles[k]));
+                values[k] = fromDoubles.Update(doubles[k]);
+                Assert.AreEqual(Bits.Of(values[k]), peeked,
+                                what + ": Peek of a double at bar " + k);
+            }
+            Bits.AssertEqual(expected, values, input.Length,
+                             what + " (stream, doubles bar by bar)");
         }
 
         private static void Compare(Expected[] expected, float[] actual, Func<int, uint> untouched,

@@ -93,10 +93,7 @@ namespace SeriesFilters.Tests
 
         public static IEnumerable<TestCaseData> Exports()
         {
-            return new[] { "BandPass", "CyberneticOscillator", "HighPass", "LaguerreFilter",
-                           "LaguerreOscillator", "OneEuroFilter", "SuperSmoother",
-                           "UltimateSmoother" }
-                .Select(name => new TestCaseData(name).SetName(name));
+            return Catalogue.Cases();
         }
 
         [Test]
@@ -104,7 +101,7 @@ namespace SeriesFilters.Tests
         {
             Table cases = Read();
             Assert.That(cases.Series.Count, Is.GreaterThanOrEqualTo(10), "series");
-            CollectionAssert.AreEquivalent(ExportList.Read().Select(e => e.Name).ToList(),
+            CollectionAssert.AreEquivalent(Catalogue.Read().Select(f => f.Name).ToList(),
                                            cases.Calls.Select(c => c.Export).Distinct().ToList());
             // The odd parameters are there, and give what the header says.
             Assert.IsTrue(cases.Calls.Any(c => c.Export == "SuperSmoother" &&

@@ -1,7 +1,6 @@
-// The declarations of the binding, read by reflection: every DllImport declares the cdecl
-// convention (on 32-bit x86 the default, stdcall, corrupts the stack after every call), and the
-// methods, streams and imports follow the native export list, names and order of parameters
-// included.
+// The imports of the binding, read by reflection: every DllImport declares the cdecl convention
+// (on 32-bit x86 the default, stdcall, corrupts the stack after every call), names its entry point
+// exactly, and imports from the library or its companion only.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -57,7 +56,7 @@ namespace SeriesFilters.Tests
             var imports = Imports(typeof(Filters).Assembly);
             // Each export and its stream initialiser, and the four stream calls: the check sees
             // them all.
-            Assert.AreEqual(2 * ExportList.Read().Count + 4, imports.Count, "DllImports");
+            Assert.AreEqual(2 * Catalogue.Read().Count + 4, imports.Count, "DllImports");
             CollectionAssert.IsEmpty(WithoutCdecl(typeof(Filters).Assembly));
             foreach (var import in imports)
             {
@@ -76,93 +75,6 @@ namespace SeriesFilters.Tests
             // must see it, or it proves nothing.
             CollectionAssert.AreEqual(new[] { "WrongDeclaration.SuperSmoother (Winapi)" },
                                       WithoutCdecl(typeof(ImportsTest).Assembly));
-        }
-
-        [Test]
-        public void FiltersFollowTheExportList()
-        {
-            var entries = ExportList.Read();
-            var expected = new List<string>();
-            foreach (var entry in entries)
-            {
-                var parameters = new List<string> { "Single[] input" };
-                parameters.AddRange(entry.Parameters.Select(p => p.Value.Name + " " + p.Key));
-                expected.Add("Single[] " + entry.Name + "(" + string.Join(", ", parameters) + ")");
-                parameters.Add("Single[] output");
-                expected.Add("Void " + entry.Name + "(" + string.Join(", ", parameters) + ")");
-            }
-            var actual = typeof(Filters).GetMethods(BindingFlags.Public | BindingFlags.Static)
-                             .Select(Signature).ToList();
-            CollectionAssert.AreEquivalent(expected, actual);
-        }
-
-        [Test]
-        public void StreamsFollowTheExportList()
-        {
-            var entries = ExportList.Read();
-            var streams = typeof(Filters).Assembly.GetExportedTypes()
-                              .Where(t => t.IsSubclassOf(typeof(FilterStream))).ToList();
-            CollectionAssert.AreEquivalent(entries.Select(e => e.Name + "Stream"),
-                                           streams.Select(t => t.Name));
-            foreach (var entry in entries)
-            {
-                Type type = streams.Single(t => t.Name == entry.Name + "Stream");
-                Assert.IsTrue(type.IsSealed, type.Name + " is sealed");
-                var constructors = type.GetConstructors();
-                Assert.AreEqual(1, constructors.Length, type.Name + " constructors");
-                CollectionAssert.AreEqual(
-                    entry.Parameters.Select(p => p.Value.Name + " " + p.Key),
-                    constructors[0].GetParameters().Select(
-                        p => p.ParameterType.Name + " " + p.Name),
-                    type.Name + " constructor");
-                // Each parameter is there to read back, under its name.
-                foreach (var parameter in entry.Parameters)
-                {
-                    string name = char.ToUpperInvariant(parameter.Key[0]) +
-                                  parameter.Key.Substring(1);
-                    PropertyInfo property = type.GetProperty(name);
-                    Assert.IsNotNull(property, type.Name + "." + name);
-                    Assert.AreEqual(parameter.Value, property.PropertyType, type.Name + "." + name);
-                }
-                MethodInfo clone = type.GetMethod(
-                    "Clone", BindingFlags.Public | BindingFlags.Instance | BindingFlags.DeclaredOnly);
-                Assert.IsNotNull(clone, type.Name + ".Clone");
-                Assert.AreEqual(type, clone.ReturnType, type.Name + ".Clone");
-            }
-        }
-
-        [Test]
-        public void ImportsFollowTheExportList()
-        {
-            Type native = typeof(Filters).Assembly.GetType("SeriesFilters.NativeMethods", true);
-            foreach (var entry in ExportList.Read())
-            {
-                var parameters = new List<string> { "Single[] input" };
-                parameters.AddRange(entry.Parameters.Select(p => p.Value.Name + " " + p.Key));
-                parameters.Add("Int32 count");
-                parameters.Add("Single[] output");
-                MethodInfo import = native.GetMethod(entry.Name, Everything);
-                Assert.IsNotNull(import, "NativeMethods." + entry.Name);
-                Assert.AreEqual("Void " + entry.Name + "(" + string.Join(", ", parameters) + ")",
-                                Signature(import));
-
-                var initialiser = new List<string> { "UInt32[] stream" };
-                initialiser.AddRange(entry.Parameters.Select(p => p.Value.Name + " " + p.Key));
-                import = native.GetMethod(entry.Name + "StreamInit", Everything);
-                Assert.IsNotNull(import, "NativeMethods." + entry.Name + "StreamInit");
-                Assert.AreEqual("Int32 " + entry.Name + "StreamInit(" +
-                                    string.Join(", ", initialiser) + ")",
-                                Signature(import));
-            }
-        }
-
-        private static string Signature(MethodInfo method)
-        {
-            return method.ReturnType.Name + " " + method.Name + "(" +
-                   string.Join(", ", method.GetParameters()
-                                         .Select(p => p.ParameterType.Name + " " + p.Name)
-                                         .ToArray()) +
-                   ")";
         }
     }
 

@@ -1,6 +1,7 @@
 // Checks the NuGet package against the build: exactly the expected files, each with the bytes of
 // the build's own, the Windows DLLs of the right machine (x86, x64) and the Linux library an
-// x86-64 ELF shared object, and a manifest with the package's id and version.
+// x86-64 ELF shared object; the two assemblies of their frameworks, references and version; and a
+// manifest with the package's id, version, licence, links and a dependency group per framework.
 //
 //   mono PackageCheck.exe PACKAGE VERSION ENTRY=FILE...
 //
@@ -12,6 +13,7 @@ using System.IO.Compression;
 using System.Linq;
 using System.Text;
 using System.Xml.Linq;
+using Mono.Cecil;
 
 internal static class PackageCheck
 {
@@ -70,6 +72,69 @@ internal static class PackageCheck
                name.StartsWith("package/", StringComparison.Ordinal);
     }
 
+    /// <summary>The manifest: id, version, licence, links, and one dependency group (empty: the
+    /// package needs no other) per framework of lib/.</summary>
+    private static void CheckManifest(XDocument manifest, string version,
+                                      Dictionary<string, ZipArchiveEntry> entries)
+    {
+        XElement metadata = manifest.Root.Elements().SingleOrDefault(e => e.Name.LocalName ==
+                                                                          "metadata");
+        Check(metadata != null, "the manifest has its metadata");
+        if (metadata == null)
+            return;
+        Func<string, XElement> element = name =>
+            metadata.Elements().FirstOrDefault(e => e.Name.LocalName == name);
+        Func<string, string> text = name => element(name) == null ? null : element(name).Value;
+        Check(text("id") == "SeriesFilters", "the manifest names SeriesFilters");
+        Check(text("version") == version, "the manifest's version is " + version);
+        XElement license = element("license");
+        Check(license != null && (string)license.Attribute("type") == "expression" &&
+                  license.Value == "MIT",
+              "the manifest's licence is the expression MIT");
+        Check(text("licenseUrl") == "https://licenses.nuget.org/MIT",
+              "the manifest's licence URL is the one NuGet writes for MIT");
+        Check((text("copyright") ?? "").StartsWith("Copyright (c) ", StringComparison.Ordinal),
+              "the manifest has the licence's copyright line");
+        Check((text("projectUrl") ?? "").StartsWith("https://", StringComparison.Ordinal),
+              "the manifest has the project's URL");
+        Check(text("readme") != null && entries.ContainsKey(text("readme")),
+              "the manifest's readme is in the package");
+        Check(!string.IsNullOrEmpty(text("description")), "the manifest has a description");
+        Check(!metadata.Parent.Elements().Any(e => e.Name.LocalName == "files"),
+              "the manifest in the package lists no files");
+        var groups = metadata.Descendants().Where(e => e.Name.LocalName == "group").ToList();
+        Check(groups.Select(g => (string)g.Attribute("targetFramework"))
+                  .OrderBy(f => f, StringComparer.Ordinal)
+                  .SequenceEqual(new[] { ".NETFramework4.5", ".NETStandard2.0" }),
+              "the manifest has a dependency group for each framework of lib/");
+        Check(groups.All(g => !g.HasElements), "the package depends on no other");
+    }
+
+    /// <summary>An assembly of lib/: its target framework, the assemblies it references, and
+    /// the package's version.</summary>
+    private static void CheckAssembly(byte[] image, string folder, string framework,
+                                      string references, string version)
+    {
+        // Read with Mono.Cecil: both assemblies have the same name, which reflection would load
+        // once.
+        AssemblyDefinition assembly = AssemblyDefinition.ReadAssembly(new MemoryStream(image));
+        string target = assembly.CustomAttributes
+            .Where(a => a.AttributeType.FullName ==
+                            "System.Runtime.Versioning.TargetFrameworkAttribute")
+            .Select(a => (string)a.ConstructorArguments[0].Value)
+            .SingleOrDefault();
+        Check(target == framework, "lib/" + folder + "/SeriesFilters.dll targets " + framework +
+                                       " (" + target + ")");
+        string actual = string.Join(" ", assembly.MainModule.AssemblyReferences
+                                             .Select(a => a.Name)
+                                             .OrderBy(n => n, StringComparer.Ordinal)
+                                             .ToArray());
+        Check(actual == references, "lib/" + folder + "/SeriesFilters.dll references " +
+                                        references + " (" + actual + ")");
+        Check(assembly.Name.Version.ToString() == version + ".0",
+              "lib/" + folder + "/SeriesFilters.dll is version " + version + ".0");
+    }
+
     private static int Main(string[] arguments)
     {
         if (arguments.Length < 3)
@@ -114,45 +179,58 @@ internal static class PackageCheck
             Check(others.Count == 0,
                   "no other files" + (others.Count > 0 ? ": " + string.Join(", ", others) : ""));
 
-            // The .NET Framework targets copy each Windows directory of the package, which must
-            // hold its DLLs, to the same place in the output.
+            // The .NET Framework targets copy each native library of the package to the same
+            // place in the output, and the Mono config beside the assembly.
             ZipArchiveEntry targets;
             if (entries.TryGetValue("build/net45/SeriesFilters.targets", out targets))
             {
                 XNamespace msbuild = "http://schemas.microsoft.com/developer/msbuild/2003";
-                var items = XDocument.Parse(Encoding.UTF8.GetString(Read(targets)))
-                                .Descendants(msbuild + "None").ToList();
-                Check(items.Count == 2, "the targets copy two directories");
-                foreach (XElement item in items)
+                var copied = new List<string>();
+                foreach (XElement item in XDocument.Parse(Encoding.UTF8.GetString(Read(targets)))
+                             .Descendants(msbuild + "None"))
                 {
-                    // $(MSBuildThisFileDirectory)..\..\runtimes\win-x86\native\*.dll
+                    // $(MSBuildThisFileDirectory)..\..\runtimes\win-x86\native\seriesfilters.dll
                     string include = ((string)item.Attribute("Include")).Replace('\\', '/');
                     const string prefix = "$(MSBuildThisFileDirectory)../../";
-                    string directory = include.StartsWith(prefix, StringComparison.Ordinal)
-                                           ? include.Substring(prefix.Length).Replace("*.dll", "")
-                                           : include;
-                    int dlls = entries.Keys.Count(
-                        name => name.StartsWith(directory, StringComparison.Ordinal) &&
-                                name.EndsWith(".dll", StringComparison.Ordinal));
-                    Check(dlls == 2, "the targets take the two DLLs in " + directory);
+                    string path = include.StartsWith(prefix, StringComparison.Ordinal)
+                                      ? include.Substring(prefix.Length)
+                                      : include;
                     XElement link = item.Element(msbuild + "Link");
                     string to = link == null ? "" : link.Value.Replace('\\', '/');
-                    Check(to == directory + "%(Filename)%(Extension)",
-                          "the targets copy them to " + directory + " in the output");
+                    string place = path.StartsWith("runtimes/", StringComparison.Ordinal)
+                                       ? path
+                                       : Path.GetFileName(path);
+                    Check(entries.ContainsKey(path), "the targets take " + path);
+                    Check(to == place, "the targets copy " + path + " to " + place);
+                    copied.Add(path);
                 }
+                var native = entries.Keys.Where(
+                    name => name.StartsWith("runtimes/", StringComparison.Ordinal)).ToList();
+                Check(native.All(copied.Contains) &&
+                          copied.Contains("lib/net45/SeriesFilters.dll.config"),
+                      "the targets copy every native library and the config");
             }
 
             ZipArchiveEntry manifest;
             if (entries.TryGetValue("SeriesFilters.nuspec", out manifest))
-            {
-                string text = Encoding.UTF8.GetString(Read(manifest));
-                Check(text.Contains("<id>SeriesFilters</id>"), "the manifest names SeriesFilters");
-                Check(text.Contains("<version>" + version + "</version>"),
-                      "the manifest's version is " + version);
-            }
+                CheckManifest(XDocument.Parse(Encoding.UTF8.GetString(Read(manifest))), version,
+                              entries);
             else
-            {
                 Check(false, "the manifest SeriesFilters.nuspec is in the package");
+
+            foreach (var framework in new[]
+                     {
+                         new { Folder = "net45", Name = ".NETFramework,Version=v4.5",
+                               References = "mscorlib" },
+                         new { Folder = "netstandard2.0", Name = ".NETStandard,Version=v2.0",
+                               References = "netstandard" },
+                     })
+            {
+                ZipArchiveEntry entry;
+                string path = "lib/" + framework.Folder + "/SeriesFilters.dll";
+                if (entries.TryGetValue(path, out entry))
+                    CheckAssembly(Read(entry), framework.Folder, framework.Name,
+                                  framework.References, version);
             }
         }
 

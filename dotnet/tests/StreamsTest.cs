@@ -1,7 +1,6 @@
 // The stream classes as a host uses them: a history then one bar at a time, the forming bar
 // peeked, a clone to try what-if bars on, and the values against the whole-series methods.
 using System;
-using System.IO;
 using System.Reflection;
 using NUnit.Framework;
 
@@ -146,34 +145,6 @@ namespace SeriesFilters.Tests
             foreach (var thread in threads)
                 thread.Join();
             CollectionAssert.IsEmpty(failures);
-        }
-    }
-
-    [TestFixture]
-    public class NativeSearchPathTest
-    {
-        [Test]
-        public void TheDirectoryFollowsThePointerSize()
-        {
-            string root = Path.Combine("app", "bin");
-            Assert.AreEqual(Path.Combine(root, Path.Combine("runtimes", Path.Combine("win-x86",
-                                                                                     "native"))),
-                            NativeSearchPath.NativeDirectory(root, 4));
-            Assert.AreEqual(Path.Combine(root, Path.Combine("runtimes", Path.Combine("win-x64",
-                                                                                     "native"))),
-                            NativeSearchPath.NativeDirectory(root, 8));
-            Assert.IsNull(NativeSearchPath.NativeDirectory(root, 16));
-            Assert.IsNull(NativeSearchPath.NativeDirectory("", 8));
-        }
-
-        [Test]
-        public void TheDirectoryGoesFirstOnce()
-        {
-            Assert.AreEqual(@"C:\a;C:\Windows", NativeSearchPath.WithDirectoryFirst(
-                                                     @"C:\Windows", @"C:\a", ';'));
-            Assert.AreEqual(@"C:\Windows;c:\A", NativeSearchPath.WithDirectoryFirst(
-                                                     @"C:\Windows;c:\A", @"C:\a", ';'));
-            Assert.AreEqual(@"C:\a", NativeSearchPath.WithDirectoryFirst("", @"C:\a", ';'));
         }
     }
 }

@@ -7,7 +7,8 @@ using System.IO;
 using System.Linq;
 using System.Numerics;
 using System.Reflection;
-using System.Text.RegularExpressions;
+using System.Runtime.Serialization;
+using System.Runtime.Serialization.Json;
 using NUnit.Framework;
 
 namespace SeriesFilters.Tests
@@ -178,13 +179,16 @@ namespace SeriesFilters.Tests
     }
 
     /// <summary>
-    /// The binding's methods for an export, found by the export's name: the form that returns a
-    /// new array, the form that writes into the caller's, and the stream class.
+    /// The binding's methods for an export, found by the export's name: the forms that return a
+    /// new array and that write into the caller's, over floats and over doubles, and the stream
+    /// class.
     /// </summary>
     internal sealed class Binding
     {
         private readonly MethodInfo returning;
         private readonly MethodInfo into;
+        private readonly MethodInfo returningDoubles;
+        private readonly MethodInfo intoDoubles;
         private readonly Type stream;
 
         internal Binding(string export)
@@ -192,10 +196,15 @@ namespace SeriesFilters.Tests
             Export = export;
             var methods = typeof(Filters).GetMethods(BindingFlags.Public | BindingFlags.Static)
                               .Where(m => m.Name == export).ToArray();
-            returning = methods.Single(m => m.ReturnType == typeof(float[]));
-            into = methods.Single(m => m.ReturnType == typeof(void));
+            Func<Type, Type, MethodInfo> form = (series, result) => methods.Single(
+                m => m.GetParameters()[0].ParameterType == series && m.ReturnType == result);
+            returning = form(typeof(float[]), typeof(float[]));
+            into = form(typeof(float[]), typeof(void));
+            returningDoubles = form(typeof(double[]), typeof(float[]));
+            intoDoubles = form(typeof(double[]), typeof(void));
             Parameters = returning.GetParameters().Skip(1).ToArray();
             stream = typeof(Filters).Assembly.GetType("SeriesFilters." + export + "Stream", true);
+            ScaledByFirstBars = Catalogue.Named(export).Unwritten == "all-when-scale-zero";
         }
 
         internal string Export { get; private set; }
@@ -254,6 +263,18 @@ namespace SeriesFilters.Tests
             Invoke(into, Prepend(input, arguments, output));
         }
 
+        /// <summary>Filters.Export(input, arguments...) on doubles.</summary>
+        internal float[] Call(double[] input, object[] arguments)
+        {
+            return (float[])Invoke(returningDoubles, Prepend(input, arguments, null));
+        }
+
+        /// <summary>Filters.Export(input, arguments..., output) on doubles.</summary>
+        internal void CallInto(double[] input, object[] arguments, float[] output)
+        {
+            Invoke(intoDoubles, Prepend(input, arguments, output));
+        }
+
         /// <summary>new ExportStream(arguments...).</summary>
         internal FilterStream NewStream(object[] arguments)
         {
@@ -267,14 +288,12 @@ namespace SeriesFilters.Tests
             }
         }
 
-        /// <summary>Whether the stream's bar k can differ from element k of a longer series: the
-        /// oscillators scale bars 0 to 98 by the bars so far.</summary>
-        internal bool IsOscillator
-        {
-            get { return Export.EndsWith("Oscillator", StringComparison.Ordinal); }
-        }
+        /// <summary>Whether the stream's bar k can differ from element k of a longer series: an
+        /// export that scales by its first bars (the oscillators) scales bars 0 to 98 of a stream
+        /// by the bars so far.</summary>
+        internal bool ScaledByFirstBars { get; private set; }
 
-        private static object[] Prepend(float[] input, object[] arguments, float[] output)
+        private static object[] Prepend(Array input, object[] arguments, float[] output)
         {
             var all = new List<object> { input };
             all.AddRange(arguments);
@@ -296,46 +315,86 @@ namespace SeriesFilters.Tests
         }
     }
 
-    /// <summary>The export list of the native build, src/export_list.h: name and parameters of
-    /// each export, in the order of its argument list.</summary>
-    internal static class ExportList
+    /// <summary>The catalogue of the exports, src/catalogue.json, that the binding is made
+    /// from: each export's name, parameters in the order of its argument list, and what it may
+    /// leave unwritten.</summary>
+    [DataContract]
+    internal sealed class Catalogue
     {
-        internal sealed class Entry
+        [DataContract]
+        internal sealed class Parameter
         {
-            internal string Name;
-            internal List<KeyValuePair<string, Type>> Parameters =
-                new List<KeyValuePair<string, Type>>();
+            [DataMember(Name = "name", IsRequired = true)] internal string Name;
+            [DataMember(Name = "type", IsRequired = true)] internal string Type;
+            [DataMember(Name = "typical", IsRequired = true)] internal double Typical;
+            [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
+
+            /// <summary>The C# type: int for int32, float for float32.</summary>
+            internal Type ClrType
+            {
+                get
+                {
+                    if (Type == "int32")
+                        return typeof(int);
+                    if (Type == "float32")
+                        return typeof(float);
+                    throw new InvalidDataException("unknown parameter type " + Type);
+                }
+            }
+
+            /// <summary>The parameter's property on a stream: the name in PascalCase.</summary>
+            internal string Property
+            {
+                get { return char.ToUpperInvariant(Name[0]) + Name.Substring(1); }
+            }
         }
 
-        internal static List<Entry> Read()
+        [DataContract]
+        internal sealed class Filter
         {
-            string path = TestFiles.Named("SERIESFILTERS_EXPORT_LIST");
-            var entries = new List<Entry>();
-            var entry = new Regex(
-                @"^\s*X\(\s*\d+\s*,\s*(\w+)((?:\s*,\s*\(\s*\w+\s*,\s*\w+\s*\))*)\s*\)");
-            var parameter = new Regex(@"\(\s*(\w+)\s*,\s*(\w+)\s*\)");
-            foreach (string line in File.ReadAllLines(path))
+            [DataMember(Name = "ordinal", IsRequired = true)] internal int Ordinal;
+            [DataMember(Name = "name", IsRequired = true)] internal string Name;
+            [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
+            [DataMember(Name = "unwritten", IsRequired = true)] internal string Unwritten;
+            [DataMember(Name = "parameters", IsRequired = true)]
+            internal List<Parameter> Parameters;
+
+            public override string ToString()
             {
-                var match = entry.Match(line);
-                if (!match.Success)
-                    continue;
-                var e = new Entry { Name = match.Groups[1].Value };
-                foreach (Match p in parameter.Matches(
-                             match.Groups[2].Value))
-                {
-                    Type type;
-                    if (p.Groups[1].Value == "int32_t")
-                        type = typeof(int);
-                    else if (p.Groups[1].Value == "float")
-                        type = typeof(float);
-                    else
-                        throw new InvalidDataException("unknown parameter type in " + line);
-                    e.Parameters.Add(new KeyValuePair<string, Type>(p.Groups[2].Value, type));
-                }
-                entries.Add(e);
+                return Name;
             }
-            Assert.That(entries.Count, Is.GreaterThanOrEqualTo(8), "exports in " + path);
-            return entries;
+        }
+
+        [DataMember(Name = "filters", IsRequired = true)] internal List<Filter> Filters;
+
+        private static List<Filter> filters;
+
+        /// <summary>The exports in ordinal order.</summary>
+        internal static List<Filter> Read()
+        {
+            if (filters != null)
+                return filters;
+            string path = TestFiles.Named("SERIESFILTERS_CATALOGUE");
+            using (FileStream file = File.OpenRead(path))
+            {
+                var catalogue = (Catalogue)new DataContractJsonSerializer(typeof(Catalogue))
+                                    .ReadObject(file);
+                Assert.That(catalogue.Filters.Count, Is.GreaterThanOrEqualTo(8),
+                            "exports in " + path);
+                filters = catalogue.Filters.OrderBy(f => f.Ordinal).ToList();
+            }
+            return filters;
+        }
+
+        internal static Filter Named(string name)
+        {
+            return Read().Single(f => f.Name == name);
+        }
+
+        /// <summary>The exports, one test case each, named after the export.</summary>
+        internal static IEnumerable<TestCaseData> Cases()
+        {
+            return Read().Select(f => new TestCaseData(f.Name).SetName(f.Name));
         }
     }
 }

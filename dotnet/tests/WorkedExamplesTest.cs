@@ -73,8 +73,9 @@ namespace SeriesFilters.Tests
         [Test]
         public void EveryExportHasAnExample()
         {
-            CollectionAssert.IsSubsetOf(ExportList.Read().Select(e => e.Name).ToList(),
-                                        Read().Select(e => e.Export).Distinct().ToList());
+            var covered = Read().Select(e => e.Export).ToList();
+            CollectionAssert.IsEmpty(Catalogue.Read().Select(f => f.Name).Except(covered),
+                                     "exports without a worked example");
         }
 
         [Test, TestCaseSource("Examples")]
