@@ -175,6 +175,80 @@ FloatLanes<kBankLanes> TickOfMixedAges(P& pipeline, FloatLanes<kBankLanes> x,
   (std::make_index_sequence<P::kStages>{});
 }
 
+// The values of a plain tick's lanes (below), one at a time: those with a bar and a value; the
+// ages of those with a bar move on.
+template <class P>
+bool PlainValues(const BankView& bank, const BankTick& tick, int32_t first,
+                 const int64_t (&ages)[kBankLanes], const bool (&absent)[kBankLanes],
+                 FloatLanes<kBankLanes> y, int32_t& stored) {
+  for (int k = 0; k < kBankLanes; ++k) {
+    bool has = !absent[k];
+    float value = 0.0f;
+    if constexpr (P::kNormalised) {
+      has = has && bank.scaled[first + k] != 0;
+      if (has) value = StoredLaneValue(y[k] / bank.scales[first + k]);
+    } else {
+      has = has && (P::kWritesElementZero || ages[k] > 0);
+      value = StoredLaneValue(y[k]);
+    }
+    if (has) {
+      tick.values[first + k] = value;
+      ++stored;
+    }
+    if (tick.written != nullptr) tick.written[first + k] = has ? 1 : 0;
+    if (!absent[k] && ages[k] < INT64_MAX) bank.ages[first + k] = ages[k] + 1;
+  }
+  return true;
+}
+
+// A group whose present symbols are all past their warm-up (and window), as most ticks find
+// them: one Step of the group's pipeline where it lies, the absent lanes given their state back,
+// and the values stored. False, with nothing done, for any other group.
+template <class P, int64_t kMature>
+[[gnu::always_inline]] inline bool PlainTickOfGroup(const BankView& bank, const BankTick& tick,
+                                                    int32_t first, P& pipeline, int32_t& stored) {
+  if (bank.symbols - first < kBankLanes) return false;
+  int64_t ages[kBankLanes];
+  std::memcpy(ages, bank.ages + first, sizeof ages);
+  uint8_t present[kBankLanes] = {1, 1, 1, 1};
+  if (tick.present != nullptr) std::memcpy(present, tick.present + first, sizeof present);
+  FloatLanes<kBankLanes> x;
+  std::memcpy(&x.v, tick.bars + first, sizeof x.v);
+  const bool everyLane = present[0] != 0 && present[1] != 0 && present[2] != 0 && present[3] != 0 &&
+                         ages[0] >= kMature && ages[1] >= kMature && ages[2] >= kMature &&
+                         ages[3] >= kMature;
+  bool absent[kBankLanes] = {};
+  if (everyLane) {
+    FloatLanes<kBankLanes> y = NextStep(pipeline, x);
+    if constexpr (P::kNormalised) {
+      if (bank.scaled[first] == 0 || bank.scaled[first + 1] == 0 || bank.scaled[first + 2] == 0 ||
+          bank.scaled[first + 3] == 0) {
+        return PlainValues<P>(bank, tick, first, ages, absent, y, stored);
+      }
+      FloatLanes<kBankLanes> divisor;
+      std::memcpy(&divisor.v, bank.scales + first, sizeof divisor.v);
+      y = y / divisor;
+    }
+    y = StoredValue(y);
+    std::memcpy(tick.values + first, &y.v, sizeof y.v);
+    if (tick.written != nullptr) std::memset(tick.written + first, 1, kBankLanes);
+    stored += kBankLanes;
+    for (int k = 0; k < kBankLanes; ++k) {
+      if (ages[k] < INT64_MAX) bank.ages[first + k] = ages[k] + 1;
+    }
+    return true;
+  }
+  // Some lanes without a bar: their state is given back after the Step.
+  for (int k = 0; k < kBankLanes; ++k) {
+    absent[k] = present[k] == 0 || ages[k] < 0;
+    if (!absent[k] && ages[k] < kMature) return false;
+  }
+  const P before = pipeline;
+  const FloatLanes<kBankLanes> y = NextStep(pipeline, x);
+  SelectLanes(LaneMask(absent), pipeline, before);
+  return PlainValues<P>(bank, tick, first, ages, absent, y, stored);
+}
+
 // One tick of the bank: every group moved on by its symbols' bars (committed, or on copies for a
 // peek). Returns the number of values stored.
 template <class P>
@@ -187,6 +261,13 @@ int32_t TickOfBank(const BankView& bank, const BankTick& tick, bool commit) {
     const int32_t first = static_cast<int32_t>(g) * kBankLanes;
     const int lanes = bank.symbols - first < kBankLanes ? bank.symbols - first : kBankLanes;
     unsigned char* place = bank.groupData + static_cast<std::size_t>(g) * bank.groupBytes;
+    __builtin_prefetch(place + 2 * bank.groupBytes, 1);
+    if (commit) {
+      // The group's bytes, 64-byte aligned, are an object of its pipeline type, worked on where
+      // it lies so that only what changes is stored.
+      P& here = *std::launder(reinterpret_cast<P*>(place));
+      if (PlainTickOfGroup<P, kMature>(bank, tick, first, here, stored)) continue;
+    }
     P pipeline = LoadPipeline<P>(place);
 
     float bars[kBankLanes] = {};
