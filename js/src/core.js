@@ -279,11 +279,11 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
     /** The class's name: the filter's name and "Stream". */
     get name() {
-      return this[FILTER].streamName;
+      return this[FILTER] ? this[FILTER].streamName : "Stream";
     }
 
     get [Symbol.toStringTag]() {
-      return this[FILTER].streamName;
+      return this.name;
     }
 
     /** Commits bar x and returns its value (NaN where the whole-series call leaves it unwritten). */

@@ -10,7 +10,7 @@ export type Series = Float32Array | Float64Array | readonly number[];
  * Where the engine compiles the module at once (Node.js, today's browsers) the package is ready as
  * soon as it is loaded; code meant for any engine awaits this once before its first call.
  */
-export function ready(): Promise<typeof import("@SELF@")>;
+export function ready(): Promise<Omit<typeof import("@SELF@"), "default">>;
 
 /** The library's version, as its C header gives it: "MAJOR.MINOR.PATCH". */
 export const version: string;

@@ -76,7 +76,10 @@ test("the CommonJS and script-tag builds have the ES module's names and bits", (
   const context = {};
   runInNewContext(read("dist/seriesfilters.iife.js"), context);
   const iife = context.seriesfilters;
-  const names = Object.keys(sf).sort();
+  const names = Object.keys(sf)
+    .filter((name) => name !== "default")
+    .sort();
+  assert.equal(sf.default.superSmoother, sf.superSmoother);
   assert.deepEqual(Object.keys(cjs).sort(), names);
   assert.deepEqual(Object.keys(iife).sort(), names);
   const series = Float32Array.from({ length: 300 }, (_, i) => 100 + Math.sin(i / 7) * 5 + (i % 3));

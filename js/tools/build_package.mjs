@@ -81,7 +81,8 @@ const create =
 
 const esm =
   `${banner}${core}\nconst api = ${create};\n\n` +
-  names.map((name) => `export const ${name} = api.${name};\n`).join("");
+  names.map((name) => `export const ${name} = api.${name};\n`).join("") +
+  "export default api;\n";
 const cjs =
   `"use strict";\n${banner}${core}\nmodule.exports = ${create};\n\n` +
   "// The names, for Node.js's ES module loader to find (never run).\n" +
@@ -158,7 +159,11 @@ function declarations(self) {
     template
       .replace(/^(\/\/.*\n)+\n/, "")
       .replace("@SELF@", self)
-      .replace("// @FILTERS@\n", text)
+      .replace("// @FILTERS@\n", text) +
+    (self.endsWith(".mjs")
+      ? '\n/** All of the above, for `import seriesfilters from "seriesfilters"`. */\n' +
+        `declare const seriesfilters: typeof import("${self}");\nexport default seriesfilters;\n`
+      : "")
   );
 }
 

@@ -16,10 +16,12 @@ import {
   type Series,
 } from "seriesfilters";
 import * as sf from "seriesfilters";
+import seriesfilters from "seriesfilters";
 
 declare function use(...values: unknown[]): void;
 
-const api: typeof sf = await ready();
+const api: Omit<typeof sf, "default"> = await ready();
+const same: Float32Array = seriesfilters.superSmoother([100, 101], 10);
 const closes: Series = new Float32Array([100, 101, 103, 102]);
 const smooth: Float32Array = superSmoother(closes, 10);
 const again: Float32Array = laguerreFilter([100, 101], 0.8, 10, new Float32Array(2));
@@ -37,7 +39,7 @@ const names: string[] = filters.map(
 const typical: number[] = filters[0].parameterInfo.map((p) => p.typical);
 const first: FilterName = filters[0].name;
 const usage: number = memoryUsage().bytes + memoryUsage().streams + maxLength;
-use(api.version, version, smooth, again, value, forming, bars, names, typical, first, usage);
+use(api.version, same, version, smooth, again, value, forming, bars, names, typical, first, usage);
 
 // @ts-expect-error: a period is a number
 superSmoother(closes, "10");
