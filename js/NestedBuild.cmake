@@ -16,10 +16,9 @@ find_program(SERIESFILTERS_NPM NAMES npm)
 find_program(SERIESFILTERS_WASM_METADCE NAMES wasm-metadce)
 find_program(SERIESFILTERS_CHROMIUM NAMES chromium chromium-browser)
 
-if(NOT (SERIESFILTERS_EMCC AND SERIESFILTERS_NODE AND SERIESFILTERS_NPM
-        AND SERIESFILTERS_WASM_METADCE))
-  seriesfilters_tests_left_out("the WebAssembly module and the npm package"
-                               "emscripten (with binaryen), nodejs and npm")
+if(NOT (SERIESFILTERS_EMCC AND SERIESFILTERS_NODE AND SERIESFILTERS_WASM_METADCE))
+  seriesfilters_tests_left_out("the WebAssembly module, the npm package and their tests"
+                               "emscripten (with binaryen) and nodejs")
   return()
 endif()
 
@@ -27,6 +26,10 @@ endif()
 file(REAL_PATH ${SERIESFILTERS_EMCC} emcc_file)
 get_filename_component(emscripten_root ${emcc_file} DIRECTORY)
 set(wasm_build ${PROJECT_BINARY_DIR}/wasm)
+set(npm_argument)  # with npm, the nested build packs the tarball
+if(SERIESFILTERS_NPM)
+  set(npm_argument -DSERIESFILTERS_NPM=${SERIESFILTERS_NPM})
+endif()
 ExternalProject_Add(seriesfilters_wasm_module
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${wasm_build}
@@ -34,11 +37,16 @@ ExternalProject_Add(seriesfilters_wasm_module
     -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DSERIESFILTERS_NODE=${SERIESFILTERS_NODE}
-    -DSERIESFILTERS_NPM=${SERIESFILTERS_NPM}
+    ${npm_argument}
     -DSERIESFILTERS_WASM_METADCE=${SERIESFILTERS_WASM_METADCE}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
+
+if(NOT SERIESFILTERS_NPM)
+  seriesfilters_tests_left_out("the npm package's tarball and tests" "npm")
+  return()
+endif()
 
 # The package's tarball, for whoever gathers the packages.
 set(SERIESFILTERS_NPM_TARBALL ${wasm_build}/js/seriesfilters-${PROJECT_VERSION}.tgz
