@@ -87,8 +87,9 @@ function createSeriesFilters(moduleBase64, entries, version) {
     return checked;
   }
 
+  // `out` checked: a Float32Array of the series' length, or undefined for a new result.
   function checkOutput(caller, out, length) {
-    if (out === undefined) return new Float32Array(length).fill(NaN);
+    if (out === undefined) return undefined;
     if (!isFloat32Array(out)) {
       throw new TypeError(`${caller}: out must be a Float32Array, not ${describe(out)}`);
     }
@@ -209,11 +210,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
         checkLength(caller, n);
         const out = checkOutput(caller, rest[count], n);
         const start = scratch(caller, 8 * n, `a series of ${n} elements`);
-        const output = start + 4 * n;
+        const output = start / 4 + n; // as an index of f32
         copyIn(input, 0, n, start);
-        f32.set(out, output / 4); // unwritten elements keep out's bits
-        lib[filter.name](start, ...parameters, n, output);
-        out.set(f32.subarray(output / 4, output / 4 + n));
+        // Unwritten elements keep out's bits, or are NaN in a new result.
+        if (out) f32.set(out, output);
+        else f32.fill(NaN, output, output + n);
+        lib[filter.name](start, ...parameters, n, 4 * output);
+        if (!out) return f32.slice(output, output + n);
+        out.set(f32.subarray(output, output + n));
         return out;
       },
     };
@@ -306,19 +310,21 @@ function createSeriesFilters(moduleBase64, entries, version) {
     updateMany(series, out) {
       const input = checkSeries(this.name, series);
       const n = input.length;
-      const result = checkOutput(this.name, out, n);
+      const given = checkOutput(this.name, out, n);
       const address = liveAddress(this);
       const chunk = Math.min(n, CHUNK);
       const start = scratch(this.name, 8 * chunk, `a chunk of ${chunk} bars`);
-      const output = start + 4 * chunk;
+      const output = start / 4 + chunk; // as an index of f32
+      const result = given || new Float32Array(n);
       let from = 0;
       do {
         const count = Math.min(chunk, n - from);
         copyIn(input, from, count, start);
-        f32.set(result.subarray(from, from + count), output / 4);
-        const status = library.SeriesFilterStreamUpdateMany(address, start, count, output);
+        if (given) f32.set(given.subarray(from, from + count), output);
+        else f32.fill(NaN, output, output + count);
+        const status = library.SeriesFilterStreamUpdateMany(address, start, count, 4 * output);
         if (status < 0) fail(this);
-        result.set(f32.subarray(output / 4, output / 4 + count), from);
+        result.set(f32.subarray(output, output + count), from);
         from += count;
       } while (from < n);
       return result;
