@@ -181,6 +181,30 @@ test("a stream counts its bars, and its saved bytes restore it", () => {
   );
 });
 
+test("instanceof tells each stream's class, and a subclass of one works as it", () => {
+  const smoother = new sf.SuperSmootherStream(10);
+  const other = new sf.HighPassStream(10);
+  assert.ok(smoother instanceof sf.SuperSmootherStream && smoother instanceof sf.Stream);
+  assert.ok(!(other instanceof sf.SuperSmootherStream) && other instanceof sf.HighPassStream);
+  assert.ok(!({} instanceof sf.SuperSmootherStream));
+  class Labelled extends sf.SuperSmootherStream {
+    constructor(label, period) {
+      super(period);
+      this.label = label;
+    }
+    describe() {
+      return `${this.label}: ${this.bars} bars`;
+    }
+  }
+  const labelled = new Labelled("DAX", 10);
+  labelled.updateMany(prices);
+  assert.ok(labelled instanceof Labelled && labelled instanceof sf.SuperSmootherStream);
+  assert.equal(labelled.describe(), "DAX: 12 bars");
+  smoother.updateMany(prices);
+  assert.equal(labelled.peek(112), smoother.peek(112));
+  assert.equal(String(labelled), "[object SuperSmootherStream]");
+});
+
 test("saved states restore from Node.js Buffers and views at any offset, and save only their own bytes", () => {
   const work = mkdtempSync(join(tmpdir(), "seriesfilters-state-"));
   try {
