@@ -1,11 +1,12 @@
 # The WebAssembly module and the npm package (js/), built with Debian's emscripten in a nested
-# build of the project, and with the tests, tested against this build: the package packed with
-# npm pack and installed offline, its Node.js tests run against the native table (bit for bit),
-# its TypeScript declarations compiled, and the chart page (examples/web/) tested in Debian's
-# chromium, headless.
-# The npm packages (js/package-lock.json) are installed into js/node_modules by npm ci. Tools that
-# are missing leave the tests out with a note, unless SERIESFILTERS_REQUIRE_ALL_TESTS is set (then
-# it is an error).
+# build of the project (<build>/wasm), with the library; and with the tests, their tests: the
+# tarball installed offline into fresh projects, its Node.js tests against the native table (bit
+# for bit), the README's snippets as CommonJS and as an ES module, its TypeScript declarations
+# under each module resolution, and in Debian's chromium, headless, the chart page
+# (examples/web/), the script-tag build and an esbuild bundle for ES2020.
+# The npm packages of the tests (js/package-lock.json) are installed into js/node_modules by
+# npm ci. Tools that are missing leave the tests out with a note, unless
+# SERIESFILTERS_REQUIRE_ALL_TESTS is set (then it is an error).
 include(ExternalProject)
 include(${PROJECT_SOURCE_DIR}/cmake/OptionalTests.cmake)
 
@@ -15,10 +16,9 @@ find_program(SERIESFILTERS_NPM NAMES npm)
 find_program(SERIESFILTERS_WASM_METADCE NAMES wasm-metadce)
 find_program(SERIESFILTERS_CHROMIUM NAMES chromium chromium-browser)
 
-if(NOT (SERIESFILTERS_EMCC AND SERIESFILTERS_NODE AND SERIESFILTERS_NPM
-        AND SERIESFILTERS_WASM_METADCE))
-  seriesfilters_tests_left_out("the WebAssembly and npm package tests"
-                               "emscripten (with binaryen), nodejs and npm")
+if(NOT (SERIESFILTERS_EMCC AND SERIESFILTERS_NODE AND SERIESFILTERS_WASM_METADCE))
+  seriesfilters_tests_left_out("the WebAssembly module, the npm package and their tests"
+                               "emscripten (with binaryen) and nodejs")
   return()
 endif()
 
@@ -26,16 +26,31 @@ endif()
 file(REAL_PATH ${SERIESFILTERS_EMCC} emcc_file)
 get_filename_component(emscripten_root ${emcc_file} DIRECTORY)
 set(wasm_build ${PROJECT_BINARY_DIR}/wasm)
+set(npm_argument)  # with npm, the nested build packs the tarball
+if(SERIESFILTERS_NPM)
+  set(npm_argument -DSERIESFILTERS_NPM=${SERIESFILTERS_NPM})
+endif()
 ExternalProject_Add(seriesfilters_wasm_module
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${wasm_build}
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
     -DCMAKE_BUILD_TYPE=Release
-    -DSERIESFILTERS_JS_DIST=${wasm_build}/dist
+    -DSERIESFILTERS_NODE=${SERIESFILTERS_NODE}
+    ${npm_argument}
+    -DSERIESFILTERS_WASM_METADCE=${SERIESFILTERS_WASM_METADCE}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
+
+if(NOT SERIESFILTERS_NPM)
+  seriesfilters_tests_left_out("the npm package's tarball and tests" "npm")
+  return()
+endif()
+
+# The package's tarball, for whoever gathers the packages.
+set(SERIESFILTERS_NPM_TARBALL ${wasm_build}/js/seriesfilters-${PROJECT_VERSION}.tgz
+    CACHE INTERNAL "The npm package that the nested WebAssembly build writes")
 
 if(NOT SERIESFILTERS_BUILD_TESTS)
   return()
@@ -47,39 +62,56 @@ target_link_libraries(seriesfilters_js_native_table PRIVATE
   seriesfilters_linked_exports seriesfilters_literal_model seriesfilters_ext)
 
 set(js_stage ${PROJECT_BINARY_DIR}/js-package)
-add_test(NAME js.PackAndInstallOffline
-         COMMAND bash ${PROJECT_SOURCE_DIR}/js/test/stage.sh ${wasm_build}/dist ${js_stage})
-set_tests_properties(js.PackAndInstallOffline PROPERTIES
+set(js_consumer ${js_stage}/consumer)
+add_test(NAME js.InstallPackage
+         COMMAND bash ${PROJECT_SOURCE_DIR}/js/test/stage.sh ${SERIESFILTERS_NPM_TARBALL} ${js_stage})
+set_tests_properties(js.InstallPackage PROPERTIES
   FIXTURES_SETUP js_package TIMEOUT 600 RESOURCE_LOCK js_node_modules)
 
 set(js_environment
   "SERIESFILTERS_NATIVE_TABLE=$<TARGET_FILE:seriesfilters_js_native_table>"
   "SERIESFILTERS_WORKED_EXAMPLES=${PROJECT_SOURCE_DIR}/tests/data/worked_examples.csv"
-  "SERIESFILTERS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  "SERIESFILTERS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "SERIESFILTERS_NPM_TARBALL=${SERIESFILTERS_NPM_TARBALL}"
+  "SERIESFILTERS_JS_PACKAGE=${js_consumer}/node_modules/seriesfilters"
+  "SERIESFILTERS_TSC=${PROJECT_SOURCE_DIR}/js/node_modules/typescript/bin/tsc")
+
+# In Node.js, from the installed package: the native bits, the API's checks and streams, and the
+# package itself (every export, the builds, the version and licence).
 add_test(NAME js.NodeBitsAndApi
-         COMMAND ${SERIESFILTERS_NODE} --test bits.test.mjs api.test.mjs readme.test.mjs
-         WORKING_DIRECTORY ${js_stage}/consumer)
-set_tests_properties(js.NodeBitsAndApi PROPERTIES
+         COMMAND ${SERIESFILTERS_NODE} --test bits.test.mjs api.test.mjs package.test.mjs
+         WORKING_DIRECTORY ${js_consumer})
+# The README's snippets, each in a project of its own made by npm init -y.
+add_test(NAME js.ReadmeSnippets
+         COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/readme.test.mjs
+         WORKING_DIRECTORY ${js_stage})
+# The TypeScript declarations, compiled strictly by a consumer under each module resolution.
+add_test(NAME js.TypeDeclarations
+         COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/types.test.mjs
+         WORKING_DIRECTORY ${js_consumer}/types)
+set_tests_properties(js.NodeBitsAndApi js.ReadmeSnippets js.TypeDeclarations PROPERTIES
   FIXTURES_REQUIRED js_package ENVIRONMENT "${js_environment}" TIMEOUT 600)
 
-# The TypeScript declarations, compiled strictly against the installed package.
-add_test(NAME js.TypeDeclarations
-         COMMAND ${SERIESFILTERS_NODE} ${PROJECT_SOURCE_DIR}/js/node_modules/typescript/bin/tsc
-                 --noEmit --strict --module nodenext --moduleResolution nodenext --target es2022
-                 types.ts
-         WORKING_DIRECTORY ${js_stage}/consumer)
-set_tests_properties(js.TypeDeclarations PROPERTIES FIXTURES_REQUIRED js_package TIMEOUT 300)
-
 if(SERIESFILTERS_CHROMIUM)
+  # The chart page, the script-tag build and an esbuild bundle for ES2020, in Chromium.
   add_test(NAME js.ChartPageInChromium
            COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/browser.test.mjs)
-  set_tests_properties(js.ChartPageInChromium PROPERTIES
-    FIXTURES_REQUIRED js_package TIMEOUT 600 RESOURCE_LOCK js_node_modules
-    ENVIRONMENT "${js_environment}")
-  set_property(TEST js.ChartPageInChromium APPEND PROPERTY ENVIRONMENT
-    "SERIESFILTERS_CHROMIUM=${SERIESFILTERS_CHROMIUM}"
-    "SERIESFILTERS_JS_PACKAGE=${js_stage}/consumer/node_modules/seriesfilters"
-    "SERIESFILTERS_SCREENSHOT=${PROJECT_BINARY_DIR}/js-page.png")
+  add_test(NAME js.ScriptTagAndBundleInChromium
+           COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/script.test.mjs)
+  set_tests_properties(js.ChartPageInChromium js.ScriptTagAndBundleInChromium PROPERTIES
+    FIXTURES_REQUIRED js_package TIMEOUT 600 ENVIRONMENT "${js_environment}")
+  set_property(TEST js.ChartPageInChromium js.ScriptTagAndBundleInChromium APPEND PROPERTY
+    ENVIRONMENT "SERIESFILTERS_CHROMIUM=${SERIESFILTERS_CHROMIUM}")
+  set_property(TEST js.ChartPageInChromium APPEND PROPERTY
+    ENVIRONMENT "SERIESFILTERS_SCREENSHOT=${PROJECT_BINARY_DIR}/js-page.png")
 else()
-  seriesfilters_tests_left_out("the chart page's browser test" "chromium")
+  seriesfilters_tests_left_out("the browser tests of the npm package and the chart page"
+                               "chromium")
 endif()
+
+# The JavaScript, HTML and CSS follow js/.prettierrc.json (npm run format rewrites them).
+add_test(NAME js.SourcesFollowPrettier
+         COMMAND ${SERIESFILTERS_NODE} node_modules/prettier/bin/prettier.cjs --config .prettierrc.json
+                 --check src tools test bench ../examples/web
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/js)
+set_tests_properties(js.SourcesFollowPrettier PROPERTIES FIXTURES_REQUIRED js_package TIMEOUT 120)

@@ -4,17 +4,26 @@
 import { createChart, LineSeries } from "lightweight-charts";
 import * as sf from "seriesfilters";
 
-// Each filter's pane (0: over the prices, 1: the oscillators, 2: the cycles), colour and defaults.
-const SETTINGS = {
-  SuperSmoother: { pane: 0, color: "#2962ff", values: [20] },
-  UltimateSmoother: { pane: 0, color: "#e91e63", values: [20] },
-  LaguerreFilter: { pane: 0, color: "#ff9800", values: [0.8, 20] },
-  OneEuroFilter: { pane: 0, color: "#009688", values: [10, 0.5] },
-  CyberneticOscillator: { pane: 1, color: "#673ab7", values: [48, 10] },
-  LaguerreOscillator: { pane: 1, color: "#795548", values: [0.8, 20] },
-  HighPass: { pane: 2, color: "#607d8b", values: [20] },
-  BandPass: { pane: 2, color: "#4caf50", values: [48, 10] },
-};
+// The lines' colours, given to the filters pane by pane.
+const COLOURS = [
+  "#2962ff",
+  "#e91e63",
+  "#ff9800",
+  "#009688",
+  "#673ab7",
+  "#795548",
+  "#607d8b",
+  "#4caf50",
+  "#9c27b0",
+  "#00acc1",
+  "#c0ca33",
+  "#8d6e63",
+];
+
+// The panes: 0 over the prices, 1 the oscillators, 2 the cycles.
+const PRICES = 0;
+const OSCILLATORS = 1;
+const CYCLES = 2;
 
 const $ = (id) => document.getElementById(id);
 
@@ -35,19 +44,42 @@ const priceLine = chart.addSeries(
   0,
 );
 
-const filters = sf.filters
-  .map((info) => ({ ...info, ...SETTINGS[info.name], values: [...SETTINGS[info.name].values] }))
-  .sort((a, b) => Object.keys(SETTINGS).indexOf(a.name) - Object.keys(SETTINGS).indexOf(b.name));
-for (const filter of filters) {
-  filter.line = chart.addSeries(
-    LineSeries,
-    { color: filter.color, lineWidth: 2, title: filter.name, priceLineVisible: false },
-    filter.pane,
-  );
-  filter.shown = true;
-  filter.output = null; // the last whole-series result (Float32Array), null after an error
+// Where a filter is drawn, from the catalogue and from what it makes of a constant level: an
+// oscillator (scaled by its own RMS, so it leaves the output unwritten where that is zero) in the
+// oscillators' pane; a smoother, which passes the level through, over the prices; a filter that
+// turns the level into zeros (it keeps only the cycles) in the cycles' pane.
+function paneOf(filter, typical) {
+  if (filter.unwritten === "all-when-scale-zero") return OSCILLATORS;
+  const level = sf[filter.jsName](new Float32Array(400).fill(100), ...typical);
+  return Math.abs(level[level.length - 1] - 100) < 1 ? PRICES : CYCLES;
 }
-chart.panes()[0].setStretchFactor(2);
+
+let filters = []; // each filter of the catalogue, with its line and settings, by pane
+
+function buildLines() {
+  filters = sf.filters
+    .map((info) => {
+      const typical = info.parameterInfo.map((p) => p.typical);
+      return { ...info, pane: paneOf(info, typical), values: typical };
+    })
+    .sort((a, b) => a.pane - b.pane || a.ordinal - b.ordinal);
+  filters.forEach((filter, i) => (filter.color = COLOURS[i % COLOURS.length]));
+  for (const filter of filters) {
+    filter.line = chart.addSeries(
+      LineSeries,
+      {
+        color: filter.color,
+        lineWidth: 2,
+        title: filter.name,
+        priceLineVisible: false,
+      },
+      filter.pane,
+    );
+    filter.shown = true;
+    filter.output = null; // the last whole-series result (Float32Array), null after an error
+  }
+  chart.panes()[PRICES].setStretchFactor(2);
+}
 
 let data = null; // { name, times, closes: Float32Array }
 let replay = null; // the replay in progress
@@ -106,15 +138,26 @@ function parseCsv(text) {
   for (let c = skip; c < header.length; ++c) {
     const cells = body.map((row) => row[c]);
     const bad = cells.findIndex((cell) => !isNumber(cell));
-    columns.push({ name: header[c], bad: bad < 0 ? null : { row: bad, cell: cells[bad] }, cells });
+    columns.push({
+      name: header[c],
+      bad: bad < 0 ? null : { row: bad, cell: cells[bad] },
+      cells,
+    });
   }
   if (!columns.some((column) => !column.bad)) {
-    const { name, bad } = columns[0] ?? { name: header[0], bad: { row: 0, cell: "" } };
+    const { name, bad } = columns[0] ?? {
+      name: header[0],
+      bad: { row: 0, cell: "" },
+    };
     throw new Error(
       `not a price series: row ${bad.row + 1} of column "${name}" is "${bad.cell}", not a number`,
     );
   }
-  return { times: times ?? body.map((_, i) => i + 1), isIndex: !times, columns };
+  return {
+    times: times ?? body.map((_, i) => i + 1),
+    isIndex: !times,
+    columns,
+  };
 }
 
 let table = null; // the parsed file
@@ -127,7 +170,11 @@ function useColumn(name) {
         `"${column.bad.cell}", not a number`,
     );
   }
-  data = { name, times: table.times, closes: Float32Array.from(column.cells, Number) };
+  data = {
+    name,
+    times: table.times,
+    closes: Float32Array.from(column.cells, Number),
+  };
   chart.applyOptions({
     // Bar numbers where the file has no times; otherwise the chart's own dates.
     timeScale: { tickMarkFormatter: (t) => (table.isIndex ? String(t) : null) },
@@ -226,14 +273,16 @@ function buildControls() {
     swatch.className = "swatch";
     swatch.style.background = filter.color;
     legend.append(show, " ", swatch, filter.name);
+    legend.title = filter.summary;
     fieldset.append(legend);
-    filter.parameters.forEach((name, i) => {
+    filter.parameterInfo.forEach(({ name, kind, summary }, i) => {
       const label = document.createElement("label");
       const input = document.createElement("input");
       input.type = "number";
       input.id = `${filter.name}-${name}`;
-      input.step = filter.kinds[i] === "period" ? "1" : "0.05";
+      input.step = kind === "period" ? "1" : "0.05";
       input.value = String(filter.values[i]);
+      label.title = summary;
       input.addEventListener("change", () => {
         stopReplay();
         draw(filter);
@@ -252,6 +301,7 @@ function buildControls() {
 function stopReplay() {
   if (!replay) return;
   cancelAnimationFrame(replay.frame);
+  for (const stream of replay.streams) stream.free();
   replay = null;
   $("replay").textContent = "Replay";
 }
@@ -264,11 +314,11 @@ function startReplay() {
     return;
   }
   const active = filters.filter((f) => f.output);
-  const streams = active.map((f) => new sf[`${f.name}Stream`](...f.values));
+  const streams = active.map((f) => new sf[f.streamName](...f.values));
   const values = active.map(() => new Float32Array(data.closes.length));
   priceLine.setData([]);
   for (const filter of filters) filter.line.setData([]);
-  replay = { next: 0, frame: 0 };
+  replay = { next: 0, frame: 0, streams };
   $("replay").textContent = "Stop";
   const step = () => {
     const perFrame = Number($("speed").value);
@@ -290,8 +340,12 @@ function startReplay() {
     for (const key of Object.keys(replayed)) delete replayed[key];
     active.forEach(
       (filter, i) =>
-        (replayed[filter.name] = { values: values[i], parameters: [...filter.values] }),
+        (replayed[filter.name] = {
+          values: values[i],
+          parameters: [...filter.values],
+        }),
     );
+    for (const stream of streams) stream.free();
     replay = null;
     $("replay").textContent = "Replay";
   };
@@ -313,7 +367,15 @@ function readFile(file) {
   file.text().then((text) => loadCsv(text, file.name));
 }
 
-buildControls();
+// The package is ready at once in today's browsers; ready() also covers those that compile the
+// module in the background.
+async function start() {
+  await sf.ready();
+  buildLines();
+  buildControls();
+  await loadBundled();
+}
+
 $("replay").addEventListener("click", startReplay);
 $("bundled").addEventListener("click", loadBundled);
 $("file").addEventListener("change", () => $("file").files[0] && readFile($("file").files[0]));
@@ -357,7 +419,7 @@ function callText(filter, values) {
 }
 
 window.seriesfiltersPage = {
-  ready: loadBundled(),
+  ready: start(),
   loadCsv,
   replaying: () => replay !== null,
   state: () => ({

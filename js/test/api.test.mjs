@@ -1,6 +1,11 @@
 // The package's own behaviour: argument checks before the module is called, the kinds of series
-// it takes, and what a stream keeps (its bars, saved bytes).
+// it takes, the longest series, and the streams' states in the module's memory (bars, saved
+// bytes from Node.js Buffers and views, free, reset, collection).
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { test } from "node:test";
 
 import * as sf from "seriesfilters";
@@ -10,16 +15,32 @@ const prices = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110];
 const bits = (floats) =>
   Array.from(new Uint32Array(floats.buffer, floats.byteOffset, floats.length));
 
+// Typical parameters of a filter, from the catalogue.
+const typical = (filter) => filter.parameterInfo.map((p) => p.typical);
+
 test("wrong arguments raise TypeError or RangeError naming what is wrong", () => {
+  const freed = new sf.SuperSmootherStream(10);
+  freed.free();
   const cases = [
-    [() => sf.superSmoother("100 101", 10), TypeError, /superSmoother: series must be/],
-    [() => sf.superSmoother(new Int32Array(3), 10), TypeError, /not a Int32Array/],
-    [() => sf.superSmoother([100, "101"], 10), TypeError, /series\[1\] must be a number/],
+    [() => sf.superSmoother("100 101", 10), TypeError, /^superSmoother: series must be/],
+    [() => sf.superSmoother(new Int32Array(3), 10), TypeError, /not an Int32Array/],
+    [
+      () => sf.superSmoother([100, "101"], 10),
+      TypeError,
+      /series\[1\] must be a number, not a string/,
+    ],
+    [
+      () => sf.superSmoother([100, , 102], 10),
+      TypeError,
+      /series\[1\] must be a number, not undefined/,
+    ],
     [() => sf.superSmoother(prices), TypeError, /expected period, got 0/],
     [() => sf.superSmoother(prices, "10"), TypeError, /period must be a number, not a string/],
+    [() => sf.superSmoother(prices, true), TypeError, /period must be a number, not a boolean/],
     [() => sf.superSmoother(prices, 10.5), RangeError, /period must be an integer/],
     [() => sf.highPass(prices, NaN), RangeError, /period must be an integer/],
     [() => sf.bandPass(prices, 48, 2 ** 31), RangeError, /lpPeriod must be an integer of 32 bits/],
+    [() => sf.bandPass(prices, -(2 ** 31) - 1, 10), RangeError, /hpPeriod must be an integer/],
     [() => sf.laguerreFilter(prices, null, 10), TypeError, /gamma must be a number, not null/],
     [() => sf.oneEuroFilter(prices, 10, 0n), TypeError, /beta must be a number, not a bigint/],
     [
@@ -28,40 +49,120 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
       /out must be a Float32/,
     ],
     [() => sf.ultimateSmoother(prices, 10, new Float32Array(11)), RangeError, /out has 11/],
-    [() => new sf.LaguerreOscillatorStream(0.8, 2.5), RangeError, /period must be an integer/],
+    [
+      () => new sf.LaguerreOscillatorStream(0.8, 2.5),
+      RangeError,
+      /^LaguerreOscillatorStream: period/,
+    ],
+    [() => new sf.SuperSmootherStream(), TypeError, /expected period, got 0/],
+    [() => new sf.Stream(), TypeError, /make one of those/],
+    [() => sf.SuperSmootherStream(10), TypeError, /to call with new/],
     [() => new sf.SuperSmootherStream(10).update("101"), TypeError, /x must be a number/],
+    [
+      () => new sf.SuperSmootherStream(10).peek(true),
+      TypeError,
+      /x must be a number, not a boolean/,
+    ],
     [() => new sf.SuperSmootherStream(10).updateMany({}), TypeError, /series must be/],
-    [() => new sf.SuperSmootherStream(10).restore(new Uint8Array(255)), TypeError, /256 bytes/],
-    [() => new sf.SuperSmootherStream(10).restore(new Uint8Array(256)), RangeError, /not a state/],
+    [() => new sf.SuperSmootherStream(10).updateMany(prices, []), TypeError, /out must be/],
+    [() => new sf.SuperSmootherStream(10).restore(new Uint8Array(255)), TypeError, /not 255 bytes/],
+    [() => new sf.SuperSmootherStream(10).restore([0, 1]), TypeError, /not an array/],
+    [
+      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(256)),
+      RangeError,
+      /state is not a stream saved/,
+    ],
+    [() => freed.update(100), Error, /^SuperSmootherStream: the stream was freed$/],
+    [() => freed.peek(100), Error, /was freed/],
+    [() => freed.updateMany(prices), Error, /was freed/],
+    [() => freed.updateMany([]), Error, /was freed/],
+    [() => freed.bars, Error, /was freed/],
+    [() => freed.save(), Error, /was freed/],
+    [() => freed.restore(new sf.SuperSmootherStream(10).save()), Error, /was freed/],
+    [() => freed.copy(), Error, /was freed/],
+    [() => freed.reset(), Error, /was freed/],
   ];
-  for (const [call, type, message] of cases) assert.throws(call, { name: type.name, message });
+  cases.forEach(([call, type, message], i) =>
+    assert.throws(call, (error) => {
+      assert.equal(error.constructor, type, `case ${i}: ${error}`);
+      assert.match(error.message, message, `case ${i}`);
+      return true;
+    }),
+  );
 });
 
 test("arrays, Float32Array and Float64Array of the same floats give the same bits", () => {
   const floats = Float32Array.from(prices, (x) => x + 0.1);
-  for (const { jsName, kinds } of sf.filters) {
-    const parameters = kinds.map((kind) => (kind === "period" ? 10 : 0.5));
-    const expected = bits(sf[jsName](floats, ...parameters));
-    assert.deepEqual(bits(sf[jsName](Array.from(floats), ...parameters)), expected, jsName);
-    assert.deepEqual(bits(sf[jsName](Float64Array.from(floats), ...parameters)), expected, jsName);
-    assert.equal(sf[jsName]([], ...parameters).length, 0);
+  for (const filter of sf.filters) {
+    const call = sf[filter.jsName];
+    const expected = bits(call(floats, ...typical(filter)));
+    assert.deepEqual(bits(call(Array.from(floats), ...typical(filter))), expected, filter.jsName);
+    assert.deepEqual(
+      bits(call(Float64Array.from(floats), ...typical(filter))),
+      expected,
+      filter.jsName,
+    );
+    assert.equal(call([], ...typical(filter)).length, 0);
   }
 });
 
-test("a long series grows the module's memory and keeps the bits", () => {
-  const long = Float32Array.from({ length: 1 << 20 }, (_, i) => 100 + Math.sin(i / 30) * 10);
-  const smoothed = sf.superSmoother(long, 20);
-  const stream = new sf.SuperSmootherStream(20);
-  assert.deepEqual(bits(stream.updateMany(long)), bits(smoothed));
-  assert.deepEqual(
-    bits(sf.superSmoother(long.subarray(0, 12), 20)),
-    bits(smoothed.subarray(0, 12)),
-  );
+test("a long history, in one call and through a stream in chunks, keeps the bits", () => {
+  const n = (1 << 21) + 3; // more than two of the chunks in which updateMany feeds the module
+  const long = Float32Array.from({ length: n }, (_, i) => 100 + Math.sin(i / 30) * 10);
+  for (const filter of sf.filters) {
+    const whole = sf[filter.jsName](long, ...typical(filter));
+    const stream = new sf[filter.streamName](...typical(filter));
+    const streamed = stream.updateMany(Array.from(long.subarray(0, 5)));
+    const rest = stream.updateMany(long.subarray(5));
+    // Past the oscillators' first 99 bars, a stream's value is the whole series' element.
+    assert.deepEqual(bits(rest.subarray(100)), bits(whole.subarray(105)), filter.name);
+    assert.equal(stream.bars, n);
+    assert.equal(streamed.length + rest.length, n);
+    stream.free();
+  }
+  // Elements with no value keep what out held, in every chunk: an oscillator of zeros has none.
+  const zeros = new Float32Array(n);
+  const out = new Float32Array(n).fill(-1);
+  const oscillators = sf.filters.filter((f) => f.unwritten === "all-when-scale-zero");
+  assert.ok(oscillators.length > 0);
+  for (const filter of oscillators) {
+    new sf[filter.streamName](...typical(filter)).updateMany(zeros, out);
+    assert.ok(
+      out.every((y) => y === -1),
+      filter.name,
+    );
+  }
+});
+
+test("a series longer than maxLength, or one the memory cannot take, is refused with a RangeError", () => {
+  assert.equal(sf.maxLength, 2 ** 28);
+  const tooLong = new Float32Array(sf.maxLength + 1); // never touched: no memory is committed
+  assert.throws(() => sf.superSmoother(tooLong, 10), {
+    name: "RangeError",
+    message:
+      /^superSmoother: the series has 268435457 elements; a whole-series call takes at most 268435456/,
+  });
+  const grow = WebAssembly.Memory.prototype.grow;
+  WebAssembly.Memory.prototype.grow = () => {
+    throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");
+  };
+  try {
+    assert.throws(() => sf.laguerreFilter(new Float32Array(sf.maxLength), 0.8, 20), {
+      name: "RangeError",
+      message:
+        /^laguerreFilter: a series of 268435456 elements needs \d+ bytes more of WebAssembly memory \(it has \d+\), which the engine refuses: WebAssembly.Memory.grow/,
+    });
+  } finally {
+    WebAssembly.Memory.prototype.grow = grow;
+  }
+  assert.deepEqual(bits(sf.superSmoother(prices, 10)), bits(sf.superSmoother(prices, 10)));
 });
 
 test("a stream counts its bars, and its saved bytes restore it", () => {
   const stream = new sf.OneEuroFilterStream(10, 0.5);
   assert.deepEqual(stream.parameters, { minPeriod: 10, beta: 0.5 });
+  assert.equal(stream.name, "OneEuroFilterStream");
+  assert.ok(stream instanceof sf.Stream);
   assert.ok(Number.isNaN(stream.update(prices[0]))); // bar 0 is left unwritten
   stream.updateMany(prices.slice(1, 6));
   assert.equal(stream.bars, 6);
@@ -72,4 +173,145 @@ test("a stream counts its bars, and its saved bytes restore it", () => {
   assert.equal(restored.peek(prices[6]), next);
   assert.equal(restored.update(prices[6]), next);
   assert.equal(stream.copy().bars, 7);
+  assert.equal(stream.reset().bars, 0);
+  assert.ok(Number.isNaN(stream.update(prices[0])));
+  assert.equal(
+    stream.update(prices[1]),
+    new sf.OneEuroFilterStream(10, 0.5).updateMany(prices.slice(0, 2))[1],
+  );
+});
+
+test("instanceof tells each stream's class, and a subclass of one works as it", () => {
+  const smoother = new sf.SuperSmootherStream(10);
+  const other = new sf.HighPassStream(10);
+  assert.ok(smoother instanceof sf.SuperSmootherStream && smoother instanceof sf.Stream);
+  assert.ok(!(other instanceof sf.SuperSmootherStream) && other instanceof sf.HighPassStream);
+  assert.ok(!({} instanceof sf.SuperSmootherStream));
+  class Labelled extends sf.SuperSmootherStream {
+    constructor(label, period) {
+      super(period);
+      this.label = label;
+    }
+    describe() {
+      return `${this.label}: ${this.bars} bars`;
+    }
+  }
+  const labelled = new Labelled("DAX", 10);
+  labelled.updateMany(prices);
+  assert.ok(labelled instanceof Labelled && labelled instanceof sf.SuperSmootherStream);
+  assert.equal(labelled.describe(), "DAX: 12 bars");
+  smoother.updateMany(prices);
+  assert.equal(labelled.peek(112), smoother.peek(112));
+  assert.equal(String(labelled), "[object SuperSmootherStream]");
+});
+
+test("saved states restore from Node.js Buffers and views at any offset, and save only their own bytes", () => {
+  const work = mkdtempSync(join(tmpdir(), "seriesfilters-state-"));
+  try {
+    const smoother = new sf.SuperSmootherStream(10);
+    const oscillator = new sf.CyberneticOscillatorStream(48, 10);
+    smoother.updateMany(prices);
+    oscillator.updateMany(prices);
+    const expected = smoother.peek(112);
+    const savedSmoother = smoother.save();
+    assert.equal(savedSmoother.buffer.byteLength, 256);
+    assert.equal(savedSmoother.byteOffset, 0);
+    writeFileSync(join(work, "oscillator.state"), oscillator.save());
+    writeFileSync(join(work, "smoother.state"), savedSmoother);
+
+    // Small Buffers are views into Node's shared pool: other data lies before and after them.
+    const fromOscillatorFile = readFileSync(join(work, "oscillator.state"));
+    const fromFile = readFileSync(join(work, "smoother.state"));
+    const fromCopy = Buffer.from(savedSmoother);
+    const inBigger = new Uint8Array(1024);
+    inBigger.set(savedSmoother, 301);
+    const sources = {
+      "fs.readFileSync": fromFile,
+      "Buffer.from": fromCopy,
+      "a Uint8Array at offset 301": inBigger.subarray(301, 557),
+      "a DataView": new DataView(inBigger.buffer, 301, 256),
+      "an ArrayBuffer": savedSmoother.buffer,
+    };
+    assert.ok(fromFile.buffer.byteLength > 256 && fromCopy.buffer.byteLength > 256, "pooled");
+    for (const [what, bytes] of Object.entries(sources)) {
+      const neighbours = Buffer.from(new Uint8Array(bytes.buffer)); // all of the buffer it is in
+      const restored = new sf.SuperSmootherStream(10).restore(bytes);
+      assert.equal(restored.bars, prices.length, what);
+      assert.equal(restored.update(112), expected, what);
+      const twin = smoother.copy();
+      twin.update(112);
+      assert.deepEqual(restored.save(), twin.save(), what);
+      assert.deepEqual(
+        new Uint8Array(bytes.buffer),
+        new Uint8Array(neighbours),
+        `${what}: untouched`,
+      );
+    }
+    assert.equal(
+      new sf.CyberneticOscillatorStream(48, 10).restore(fromOscillatorFile).peek(112),
+      oscillator.peek(112),
+    );
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test("free() gives a state back at once; its stream can no longer reach the memory", () => {
+  const before = sf.memoryUsage().streams;
+  const kept = new sf.UltimateSmootherStream(20);
+  const dropped = new sf.UltimateSmootherStream(20);
+  kept.updateMany(prices);
+  dropped.updateMany(prices);
+  const expected = kept.copy().update(115);
+  assert.equal(sf.memoryUsage().streams, before + 3);
+  dropped.free();
+  dropped.free(); // a second free does nothing
+  assert.equal(sf.memoryUsage().streams, before + 2);
+  // The next stream takes the freed state; the freed object cannot touch it.
+  const next = new sf.SuperSmootherStream(10);
+  assert.throws(() => dropped.update(1), /freed/);
+  assert.deepEqual(bits(next.updateMany(prices)), bits(sf.superSmoother(prices, 10)));
+  assert.equal(kept.update(115), expected);
+  if (typeof Symbol.dispose === "symbol") {
+    next[Symbol.dispose]();
+    assert.throws(() => next.bars, /freed/);
+  }
+});
+
+test("many streams at once, each in a state of its own", () => {
+  const count = 3000; // more than one page of states
+  const streams = Array.from({ length: count }, (_, i) => new sf.SuperSmootherStream(2 + (i % 40)));
+  const values = streams.map(() => new Float32Array(prices.length));
+  prices.forEach((x, k) => streams.forEach((s, i) => (values[i][k] = s.update(x + i))));
+  streams.forEach((s, i) => {
+    const own = prices.map((x) => x + i);
+    assert.deepEqual(bits(values[i]), bits(sf.superSmoother(own, 2 + (i % 40))), `stream ${i}`);
+    s.free();
+  });
+});
+
+test("streams that are dropped give their states back when they are collected", () => {
+  // In a process of its own, with the collector at hand: 40 rounds of 10,000 streams would take
+  // 100 MB if no state came back.
+  const script = `
+    import * as sf from "seriesfilters";
+    const start = sf.memoryUsage();
+    for (let round = 0; round < 40; ++round) {
+      for (let i = 0; i < 10000; ++i) new sf.SuperSmootherStream(10).update(100);
+      globalThis.gc();
+      await new Promise((resolve) => setTimeout(resolve, 1));
+    }
+    globalThis.gc();
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    const end = sf.memoryUsage();
+    console.log(JSON.stringify({ grown: end.bytes - start.bytes, streams: end.streams }));
+  `;
+  const output = execFileSync(
+    process.execPath,
+    ["--expose-gc", "--input-type=module", "-e", script],
+    { encoding: "utf8" },
+  );
+  const { grown, streams } = JSON.parse(output);
+  assert.ok(grown <= 16 << 20, `the memory grew by ${grown} bytes`);
+  assert.ok(streams < 40000, `${streams} streams still counted`);
 });

@@ -1,6 +1,6 @@
 // The WebAssembly module against the native library, bit for bit: every worked example, and every
 // line of the table that the native build writes now (js/test/native_table.cpp), whole series and
-// streams, NaN payloads and unwritten elements included.
+// streams (one at a time and all alive at once), NaN payloads and unwritten elements included.
 // Needs SERIESFILTERS_NATIVE_TABLE (the native table program) and SERIESFILTERS_WORKED_EXAMPLES.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -112,7 +112,7 @@ test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => 
   for (const { kind, call, on, expected } of table.calls) {
     if (kind !== "stream" && kind !== "peek") continue;
     const { filter, parameters } = parseCall(call);
-    const Stream = sf[`${filter.name}Stream`];
+    const Stream = sf[filter.streamName];
     const input = table.series.get(on);
     const what = `${kind} ${call} on ${on}`;
     const stream = new Stream(...parameters);
@@ -138,6 +138,33 @@ test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => 
       });
     }
     assertBits(values, expected.map(asNumberBits), `${what}, bar by bar`);
+  }
+});
+
+test("every stream of the table alive at once, fed in turn, saved and restored halfway", () => {
+  const runs = table.calls
+    .filter(({ kind }) => kind === "stream")
+    .map((line) => {
+      const { filter, parameters } = parseCall(line.call);
+      const input = table.series.get(line.on);
+      const stream = new sf[filter.streamName](...parameters);
+      return { ...line, filter, parameters, input, stream, values: new Float32Array(input.length) };
+    });
+  const longest = Math.max(...runs.map((run) => run.input.length));
+  for (let k = 0; k < longest; ++k) {
+    if (k === longest >> 1) {
+      for (const run of runs) {
+        const saved = run.stream.save();
+        run.stream.free();
+        run.stream = new sf[run.filter.streamName](...run.parameters).restore(saved);
+      }
+    }
+    for (const run of runs) {
+      if (k < run.input.length) run.values[k] = run.stream.update(run.input[k]);
+    }
+  }
+  for (const { call, on, values, expected } of runs) {
+    assertBits(values, expected.map(asNumberBits), `${call} on ${on}, among all`);
   }
 });
 

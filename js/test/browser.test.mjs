@@ -1,11 +1,12 @@
-// The chart page (examples/web/) in headless Chromium: the values it computed, after a parameter is
-// changed and through a replay, are the native library's bits; bad input gives a clear message;
-// and a screenshot is saved. The page is bundled with esbuild from the installed package.
+// The chart page (examples/web/) in headless Chromium: its settings are the catalogue's; the values
+// it computed, after a parameter is changed and through a replay, are the native library's bits;
+// bad input gives a clear message; and a screenshot is saved. The page is bundled with esbuild
+// from the installed package.
 // Needs SERIESFILTERS_NATIVE_TABLE and SERIESFILTERS_CHROMIUM; optional: SERIESFILTERS_JS_PACKAGE
 // (the package to bundle, default js/), SERIESFILTERS_SCREENSHOT (where to save it).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
@@ -47,6 +48,23 @@ after(async () => {
 });
 
 const state = () => page.evaluate(() => window.seriesfiltersPage.state());
+
+test("the page has a line and a field per parameter for every filter of the catalogue", async () => {
+  const catalogue = JSON.parse(readFileSync(join(root, "src", "catalogue.json"), "utf8")).filters;
+  const fields = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#filters input[type=number]"), (input) => [
+      input.id,
+      Number(input.value),
+    ]),
+  );
+  const expected = catalogue.flatMap((entry) =>
+    entry.parameters.map((p) => [`${entry.name}-${p.name}`, p.typical]),
+  );
+  assert.deepEqual(new Map(fields), new Map(expected));
+  const drawn = (await state()).filters;
+  assert.deepEqual(drawn.map((f) => f.name).sort(), catalogue.map((e) => e.name).sort());
+  for (const filter of drawn) assert.ok(filter.bits && filter.error === "", filter.name);
+});
 
 // The native lines ("whole", "stream") for the given calls on the DAX column, by call.
 function native(calls) {
@@ -94,8 +112,8 @@ test("a replay through the streams gives the native streams' bits", async () => 
   await page.select("#speed", "100000");
   await page.click("#replay");
   await page.waitForFunction(() => !window.seriesfiltersPage.replaying(), { timeout: 60000 });
-  const { replayed } = await state();
-  assert.equal(replayed.length, 8);
+  const { replayed, filters } = await state();
+  assert.equal(replayed.length, filters.length);
   const expected = native(replayed.map((r) => r.call));
   for (const { call, bits } of replayed) {
     assert.deepEqual(bits, asDrawn(expected[`stream ${call}`]), call);

@@ -81,7 +81,33 @@ std::vector<float> Column(const char* path, const std::string& name) {
   return values;
 }
 
-// Parses "Name param=value..." as CallText writes it; false if it names no export.
+// A parameter's value as CallText writes it: a period in decimal, a factor as its float's bits.
+void ParseValue(const char* text, int32_t* period) {
+  *period = static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+void ParseValue(const char* text, float* factor) {
+  *factor = testing_support::FromBits(static_cast<uint32_t>(std::strtoul(text, nullptr, 16)));
+}
+
+// Sets the parameter `name` of the export `which`; false if the export has none of that name.
+bool SetParameter(Export which, const std::string& name, const char* value, Parameters* p) {
+  bool found = false;
+  switch (which) {
+#define SERIESFILTERS_SET(Type, parameter) \
+  (name == #parameter && (ParseValue(value, &p->parameter), found = true))
+#define SERIESFILTERS_CASE(ordinal, Name, ...)                      \
+  case Export::k##Name:                                             \
+    (SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_SET, __VA_ARGS__)); \
+    break;
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_CASE)
+#undef SERIESFILTERS_CASE
+#undef SERIESFILTERS_SET
+  }
+  return found;
+}
+
+// Parses "Name param=value..." as CallText writes it; false if it names no export, or a
+// parameter that the export does not take.
 bool Parse(const std::string& text, Export* which, Parameters* p) {
   std::stringstream words(text);
   std::string word;
@@ -92,26 +118,8 @@ bool Parse(const std::string& text, Export* which, Parameters* p) {
   }
   while (found && words >> word) {
     const std::size_t equals = word.find('=');
-    const std::string name = word.substr(0, equals);
-    const char* value = word.c_str() + equals + 1;
-    const int32_t period = static_cast<int32_t>(std::strtol(value, nullptr, 10));
-    const float factor =
-        testing_support::FromBits(static_cast<uint32_t>(std::strtoul(value, nullptr, 16)));
-    if (name == "period") {
-      p->period = period;
-    } else if (name == "hpPeriod") {
-      p->hpPeriod = period;
-    } else if (name == "lpPeriod") {
-      p->lpPeriod = period;
-    } else if (name == "minPeriod") {
-      p->minPeriod = period;
-    } else if (name == "gamma") {
-      p->gamma = factor;
-    } else if (name == "beta") {
-      p->beta = factor;
-    } else {
-      found = false;
-    }
+    found = equals != std::string::npos &&
+            SetParameter(*which, word.substr(0, equals), word.c_str() + equals + 1, p);
   }
   return found;
 }

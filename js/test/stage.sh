@@ -1,26 +1,24 @@
 #!/usr/bin/env bash
-# Packs the npm package with the module built in <dist>, installs the tarball offline into a fresh
-# project in <stage>/consumer with the tests beside it, and installs the page's tools in js/
-# (npm ci, from the lock file, when it changed).
-# Usage: stage.sh <dist directory> <stage directory>
+# Installs the npm package's tarball offline into a fresh project, <stage>/consumer (made by
+# npm init -y, as a user's would be), with the Node.js tests beside it; and installs the tests'
+# tools in js/ (npm ci, from the lock file, when it changed).
+# Usage: stage.sh <tarball> <stage directory>
 set -euo pipefail
 js=$(cd "$(dirname "$0")/.." && pwd)
-dist=$1
+tarball=$1
 stage=$2
 
 rm -rf "$stage"
-mkdir -p "$stage/package/dist" "$stage/consumer"
-cp -r "$js/package.json" "$js/src" "$stage/package/"
-cp "$dist/module.js" "$stage/package/dist/"
-tarball=$(cd "$stage/package" && npm pack --silent)
-echo "packed $tarball: $(tar tzf "$stage/package/$tarball" | tr '\n' ' ')"
-
+mkdir -p "$stage/consumer"
+echo "$(basename "$tarball"): $(tar tzf "$tarball" | sort | tr '\n' ' ')"
 cd "$stage/consumer"
-echo '{"name": "consumer", "private": true, "type": "module"}' >package.json
-npm install --offline --no-audit --no-fund "$stage/package/$tarball"
-cp "$js"/test/*.test.mjs "$js"/test/types.ts .
+npm init -y >/dev/null
+npm install --offline --no-audit --no-fund "$tarball"
+cp "$js"/test/bits.test.mjs "$js"/test/api.test.mjs "$js"/test/package.test.mjs .
+cp -r "$js"/test/types .
 
-# The page's tools (esbuild, lightweight-charts, puppeteer-core), pinned by package-lock.json.
+# The tests' tools (esbuild, lightweight-charts, puppeteer-core, typescript), pinned by
+# package-lock.json.
 stamp=$js/node_modules/.seriesfilters-lock
 if ! cmp -s "$js/package-lock.json" "$stamp"; then
   (cd "$js" && npm ci --no-audit --no-fund)

@@ -1,6 +1,9 @@
 // Serves the chart page of examples/web/: the page's script bundled with esbuild (in memory, with
 // the seriesfilters package and lightweight-charts), its HTML and CSS, and the bundled data.
 //   npm start              http://localhost:8080/ (PORT sets another port)
+// The package is the one the build wrote (build-wasm/js/package, or build/wasm/js/package), or
+// the directory that SERIESFILTERS_JS_PACKAGE names.
+import { existsSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { dirname, join, resolve } from "node:path";
@@ -12,9 +15,22 @@ const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const root = resolve(js, "..");
 const web = join(root, "examples", "web");
 
+// The built package: the first of the build directories that holds one.
+function builtPackage() {
+  const candidates = [
+    join(root, "build-wasm", "js", "package"),
+    join(root, "build", "wasm", "js", "package"),
+  ];
+  const found = candidates.find((dir) => existsSync(join(dir, "package.json")));
+  if (!found) {
+    throw new Error(`no built package in ${candidates.join(" or ")}: build it first (README.md)`);
+  }
+  return found;
+}
+
 // The page's script and everything it imports, as one ES module. `packageDir` is the seriesfilters
-// package to bundle: this directory, or an installed copy of the packed package.
-export async function bundlePage(packageDir = js) {
+// package to bundle: a built one, or an installed copy of the packed package.
+export async function bundlePage(packageDir = builtPackage()) {
   const result = await esbuild.build({
     entryPoints: [join(web, "main.js")],
     bundle: true,
@@ -37,7 +53,7 @@ const TYPES = {
 };
 
 // Starts the server on `port` (0: any free one); resolves to the server once it listens.
-export async function servePage({ port = 8080, packageDir = js } = {}) {
+export async function servePage({ port = 8080, packageDir = builtPackage() } = {}) {
   const bundle = await bundlePage(packageDir);
   const files = {
     "/": join(web, "index.html"),
@@ -62,6 +78,9 @@ export async function servePage({ port = 8080, packageDir = js } = {}) {
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const server = await servePage({ port: Number(process.env.PORT ?? 8080) });
+  const server = await servePage({
+    port: Number(process.env.PORT ?? 8080),
+    packageDir: process.env.SERIESFILTERS_JS_PACKAGE || undefined,
+  });
   console.log(`the chart page: http://localhost:${server.address().port}/ (Ctrl+C stops)`);
 }

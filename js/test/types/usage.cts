@@ -1,0 +1,14 @@
+// Compiled with tsc --strict against the installed package, as CommonJS: require() gives the same
+// declarations.
+import sf = require("seriesfilters");
+
+declare function use(...values: unknown[]): void;
+
+const smooth: Float32Array = sf.superSmoother([100, 101, 103, 102], 10);
+const stream: sf.Stream = new sf.SuperSmootherStream(10);
+const value: number = stream.update(104);
+const ready: Promise<Omit<typeof sf, "default">> = sf.ready();
+use(smooth, value, ready, sf.filters.length, sf.version);
+
+// @ts-expect-error: a period is a number
+sf.superSmoother([100], "10");
