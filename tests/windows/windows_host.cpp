@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank_checks.h"
 #include "bit_table.h"
 #include "exports_binding.h"
 #include "many_checks.h"
@@ -180,6 +181,9 @@ int main(int argc, char** argv) {
       }
       const std::vector<std::string> empty = CheckEmptyCalls(which);
       tally.Check(empty.empty(), empty.empty() ? "" : empty.front() + name);
+      // The banks against the DLL's streams, with the same kernel.
+      const std::vector<std::string> banks = CheckBank(which, 91u + static_cast<unsigned>(which));
+      tally.Check(banks.empty(), banks.empty() ? "" : banks.front() + name);
     }
   }
 

@@ -47,88 +47,10 @@ class BankTest : public ::testing::TestWithParam<Case> {
   void TearDown() override { seriesfilters::ForceManyKernel(seriesfilters::ActiveManyKernel()); }
 };
 
-// A universe of symbols that come and go: each tick, each symbol has a bar or not; now and then
-// one is reset, or handed to a stream and back, or given another stream's state. Each symbol's
-// values must be its stream's, tick for tick, peeks included.
 TEST_P(BankTest, EverySymbolIsItsStream) {
-  const Export which = GetParam().which;
-  RandomCases cases(900u + static_cast<unsigned>(which));
-  std::mt19937 engine(17u + static_cast<unsigned>(which));
-  for (const int32_t symbols : {1, 3, 4, 9, 13}) {
-    std::vector<Parameters> parameters;
-    for (int32_t s = 0; s < symbols; ++s)
-      parameters.push_back(s % 3 == 0 ? Parameters{} : cases.Params());
-    BankMemory bank = NewBank(which, parameters);
-    std::vector<SeriesFilterStream> streams;
-    for (const Parameters& p : parameters) streams.push_back(NewStream(which, p));
-    const std::vector<float> prices = cases.Series(400);
-    std::bernoulli_distribution absent(0.2);
-    std::uniform_int_distribution<int32_t> anySymbol(0, symbols - 1);
-
-    for (int tick = 0; tick < 260; ++tick) {
-      std::vector<float> bars(static_cast<std::size_t>(symbols));
-      std::vector<uint8_t> present(bars.size());
-      for (int32_t s = 0; s < symbols; ++s) {
-        bars[s] = prices[(static_cast<std::size_t>(tick) * 7 + static_cast<std::size_t>(s) * 31) %
-                         prices.size()];
-        present[s] = tick % 50 == 49 || absent(engine) ? 0 : 1;
-      }
-      const bool allPresent = tick % 5 == 0;
-      // The peek first, then the commit; each against the streams.
-      for (const bool commit : {false, true}) {
-        std::vector<float> values(bars.size(), kUntouched);
-        std::vector<uint8_t> written(bars.size(), 7);
-        const int32_t stored = commit
-                                   ? SeriesFilterBankUpdate(bank.Bank(), bars.data(),
-                                                            allPresent ? nullptr : present.data(),
-                                                            values.data(), written.data())
-                                   : SeriesFilterBankPeek(bank.Bank(), bars.data(),
-                                                          allPresent ? nullptr : present.data(),
-                                                          values.data(), written.data());
-        int32_t expectedStored = 0;
-        for (int32_t s = 0; s < symbols; ++s) {
-          float expected = kUntouched;
-          int32_t status = SERIESFILTERS_STREAM_UNWRITTEN;
-          if (allPresent || present[s] != 0) {
-            status = commit ? SeriesFilterStreamUpdate(&streams[s], bars[s], &expected)
-                            : SeriesFilterStreamPeek(&streams[s], bars[s], &expected);
-          }
-          if (status == SERIESFILTERS_STREAM_WRITTEN) ++expectedStored;
-          ASSERT_EQ(written[s], status == SERIESFILTERS_STREAM_WRITTEN ? 1 : 0)
-              << "symbols " << symbols << ", tick " << tick << ", symbol " << s
-              << (commit ? "" : ", peeked");
-          ASSERT_TRUE(SameBits(values[s], expected))
-              << "symbols " << symbols << ", tick " << tick << ", symbol " << s
-              << (commit ? "" : ", peeked");
-        }
-        ASSERT_EQ(stored, expectedStored) << "tick " << tick;
-      }
-      const int32_t s = anySymbol(engine);
-      ASSERT_EQ(SeriesFilterBankBars(bank.Bank(), s), SeriesFilterStreamBars(&streams[s]));
-      if (tick % 37 == 3) {
-        // A reset, as after a corporate action.
-        ASSERT_EQ(SeriesFilterBankReset(bank.Bank(), s), 0);
-        streams[s] = NewStream(which, parameters[s]);
-      } else if (tick % 37 == 17) {
-        // The symbol out as a stream, fed a bar, and back.
-        SeriesFilterStream out;
-        ASSERT_EQ(SeriesFilterBankGetStream(bank.Bank(), s, &out), 0);
-        float a = 0, b = 0;
-        ASSERT_EQ(SeriesFilterStreamUpdate(&out, bars[s], &a),
-                  SeriesFilterStreamUpdate(&streams[s], bars[s], &b));
-        ASSERT_TRUE(SameBits(a, b)) << "tick " << tick;
-        ASSERT_EQ(SeriesFilterBankSetStream(bank.Bank(), s, &out), 0);
-      } else if (tick % 37 == 29) {
-        // Another stream's state, with other parameters, as a new listing taken over.
-        const Parameters other = cases.Params();
-        SeriesFilterStream incoming = NewStream(which, other);
-        SeriesFilterStreamUpdateMany(&incoming, prices.data(), tick, nullptr);
-        ASSERT_EQ(SeriesFilterBankSetStream(bank.Bank(), s, &incoming), 0);
-        streams[s] = incoming;
-        parameters[s] = other;
-      }
-    }
-  }
+  const std::vector<std::string> failures =
+      CheckBank(GetParam().which, 900u + static_cast<unsigned>(GetParam().which));
+  EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(FiltersAndKernels, BankTest, ::testing::ValuesIn(Cases()),
