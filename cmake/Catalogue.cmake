@@ -189,6 +189,27 @@ function(seriesfilters_write_export_list directory)
       "     Unwritten::${unwritten}, ${linear}, ${count},\n     {${described}\n     }},\n")
   endforeach()
   string(REGEX REPLACE " \\\\\n$" "\n" macro "${macro}")
+  # Every parameter name once, with its type, in the order of first use: a name means one thing.
+  set(names_seen)
+  set(names_macro "")
+  foreach(name IN LISTS SERIESFILTERS_EXPORT_NAMES)
+    set(index 0)
+    foreach(parameter IN LISTS SERIESFILTERS_${name}_PARAMETERS)
+      list(GET SERIESFILTERS_${name}_TYPES ${index} type)
+      if(parameter IN_LIST names_seen)
+        if(NOT type STREQUAL "${type_of_${parameter}}")
+          message(FATAL_ERROR "src/catalogue.json: parameter ${parameter} is ${type} in ${name} "
+                              "but ${type_of_${parameter}} elsewhere")
+        endif()
+      else()
+        list(APPEND names_seen ${parameter})
+        set(type_of_${parameter} ${type})
+        string(APPEND names_macro "  X(${type}, ${parameter}) \\\n")
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  string(REGEX REPLACE " \\\\\n$" "\n" names_macro "${names_macro}")
   set(header "// Generated from src/catalogue.json by cmake/Catalogue.cmake: do not edit.
 // The export list in C++, for the code that every export needs (the C boundary, the companion
 // library's functions, the tests, the tools). src/export_list_macros.h documents its use.
@@ -199,6 +220,9 @@ function(seriesfilters_write_export_list directory)
 // X(ordinal, Name, (Type, name)...) for every export, in ordinal order.
 #define SERIESFILTERS_EXPORTS(X) \\
 ${macro}
+// X(Type, name) for every parameter name of the exports, once.
+#define SERIESFILTERS_PARAMETER_NAMES(X) \\
+${names_macro}
 namespace seriesfilters::catalogue {
 
 inline constexpr Filter kFilters[] = {

@@ -57,8 +57,10 @@ SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassBankInit(SeriesFilterBank* 
                                                               const int32_t* hpPeriods,
                                                               const int32_t* lpPeriods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL CyberneticOscillatorBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorBankInit(
-    SeriesFilterBank* bank, int32_t symbols, const int32_t* hpPeriods, const int32_t* lpPeriods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorBankInit(SeriesFilterBank* bank,
+                                                                          int32_t symbols,
+                                                                          const int32_t* hpPeriods,
+                                                                          const int32_t* lpPeriods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL HighPassBankBytes(int32_t symbols);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassBankInit(SeriesFilterBank* bank,
                                                               int32_t symbols,
@@ -127,10 +129,11 @@ SERIESFILTERS_API int64_t SERIESFILTERS_CALL SeriesFilterBankBars(const SeriesFi
  * stream's state and parameters, which must be of the bank's filter. Each returns 0 or
  * SERIESFILTERS_STREAM_BAD_STATE.
  */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankGetStream(const SeriesFilterBank* bank,
+                                                                       int32_t symbol,
+                                                                       SeriesFilterStream* stream);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL
-SeriesFilterBankGetStream(const SeriesFilterBank* bank, int32_t symbol, SeriesFilterStream* stream);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankSetStream(
-    SeriesFilterBank* bank, int32_t symbol, const SeriesFilterStream* stream);
+SeriesFilterBankSetStream(SeriesFilterBank* bank, int32_t symbol, const SeriesFilterStream* stream);
 
 /*
  * Saved banks, checked as saved streams are (the library's version, the platform, the filter,

@@ -155,8 +155,7 @@ extern "C" {
       float* const* outputs) {                                                               \
     if (seriesCount <= 0) return;                                                            \
     const seriesfilters::DefaultFloatingPoint environment;                                   \
-    seriesfilters::ManyCall call{inputs,  counts,  outputs, nullptr, nullptr,                \
-                                 nullptr, nullptr, nullptr, nullptr};                        \
+    seriesfilters::ManyCall call{inputs, counts, outputs};                                   \
     (SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_KEEP_ARRAY, __VA_ARGS__));                   \
     seriesfilters::RunMany(                                                                  \
         call, seriesCount, ordinal - 1, [](const seriesfilters::ManyCall& call, int32_t i) { \

@@ -15,13 +15,10 @@ struct ManyCall {
   const int32_t* counts;
   float* const* outputs;
   // One array per parameter name of the export list, named in the plural; each export reads its
-  // own.
-  const int32_t* periods;
-  const int32_t* hpPeriods;
-  const int32_t* lpPeriods;
-  const float* gammas;
-  const int32_t* minPeriods;
-  const float* betas;
+  // own, the others are null.
+#define SERIESFILTERS_PARAMETER_ARRAY(Type, name) const Type* name##s = nullptr;
+  SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_PARAMETER_ARRAY)
+#undef SERIESFILTERS_PARAMETER_ARRAY
 };
 
 #define SERIESFILTERS_COUNT_EXPORT(ordinal, Name, ...) +1

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,23 @@
 
 namespace testing_support {
 
-// One member per parameter name of the export list; each export takes the ones it names.
+// The typical value of the parameter of that name, in the first export that takes it.
+template <class Type>
+consteval Type TypicalOfName(std::string_view name) {
+  for (const auto& filter : seriesfilters::catalogue::kFilters) {
+    for (int32_t k = 0; k < filter.parameterCount; ++k) {
+      if (name == filter.parameters[k].name) return static_cast<Type>(filter.parameters[k].typical);
+    }
+  }
+  return Type{};
+}
+
+// One member per parameter name of the export list, at its typical value; each export takes the
+// ones it names.
 struct Parameters {
-  int32_t period = 10;
-  int32_t hpPeriod = 10;
-  int32_t lpPeriod = 10;
-  float gamma = 0.8f;
-  int32_t minPeriod = 10;
-  float beta = 0.5f;
+#define SERIESFILTERS_PARAMETER_MEMBER(Type, name) Type name = TypicalOfName<Type>(#name);
+  SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_PARAMETER_MEMBER)
+#undef SERIESFILTERS_PARAMETER_MEMBER
 };
 
 enum class Export {

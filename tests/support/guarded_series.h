@@ -53,11 +53,11 @@ class GuardedSeries {
 inline const std::vector<Parameters>& GuardParameterSets() {
   static const std::vector<Parameters> sets = {
       {},
-      {.period = 1, .hpPeriod = 1, .lpPeriod = 2, .gamma = 0.0f, .minPeriod = 1, .beta = 0.0f},
-      {.period = 0, .hpPeriod = 0, .lpPeriod = 0, .gamma = 1.0f, .minPeriod = 0, .beta = 2.0f},
-      {.period = -3,
-       .hpPeriod = -3,
+      {.hpPeriod = 1, .lpPeriod = 2, .period = 1, .gamma = 0.0f, .minPeriod = 1, .beta = 0.0f},
+      {.hpPeriod = 0, .lpPeriod = 0, .period = 0, .gamma = 1.0f, .minPeriod = 0, .beta = 2.0f},
+      {.hpPeriod = -3,
        .lpPeriod = 48,
+       .period = -3,
        .gamma = 1.5f,
        .minPeriod = -3,
        .beta = -1.0f}};

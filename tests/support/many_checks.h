@@ -49,21 +49,15 @@ struct Universe {
 
 // The parameters of the lanes, one array per parameter name of the export list.
 struct ParameterColumns {
-  std::vector<int32_t> periods;
-  std::vector<int32_t> hpPeriods;
-  std::vector<int32_t> lpPeriods;
-  std::vector<float> gammas;
-  std::vector<int32_t> minPeriods;
-  std::vector<float> betas;
+#define SERIESFILTERS_COLUMN_MEMBER(Type, name) std::vector<Type> name##s;
+  SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_COLUMN_MEMBER)
+#undef SERIESFILTERS_COLUMN_MEMBER
 
   explicit ParameterColumns(const std::vector<Parameters>& lanes) {
     for (const Parameters& p : lanes) {
-      periods.push_back(p.period);
-      hpPeriods.push_back(p.hpPeriod);
-      lpPeriods.push_back(p.lpPeriod);
-      gammas.push_back(p.gamma);
-      minPeriods.push_back(p.minPeriod);
-      betas.push_back(p.beta);
+#define SERIESFILTERS_PUSH(Type, name) name##s.push_back(p.name);
+      SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_PUSH)
+#undef SERIESFILTERS_PUSH
     }
   }
 };

@@ -49,9 +49,9 @@ TEST_P(ManyTest, TheBundledSeries) {
                               false, false, Parameters{}});
   }
   for (int k = 0; k < 21; ++k) {
-    Parameters p{.period = 5 + 3 * k,
-                 .hpPeriod = 20 + 2 * k,
+    Parameters p{.hpPeriod = 20 + 2 * k,
                  .lpPeriod = 5 + k,
+                 .period = 5 + 3 * k,
                  .gamma = 0.04f * static_cast<float>(k),
                  .minPeriod = 2 + k,
                  .beta = 0.1f * static_cast<float>(k)};

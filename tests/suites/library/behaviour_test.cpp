@@ -26,7 +26,7 @@ TEST_P(EveryExport, EmptySeriesReadsAndWritesNothing) {
   for (const int32_t count : {0, -1, -100, std::numeric_limits<int32_t>::min()}) {
     for (const int32_t period : {10, 0, -3}) {
       const Parameters p{
-          .period = period, .hpPeriod = period, .lpPeriod = period, .minPeriod = period};
+          .hpPeriod = period, .lpPeriod = period, .period = period, .minPeriod = period};
       CallLibrary(GetParam(), p, nullptr, count, output.data());
       CallLibrary(GetParam(), p, nullptr, count, nullptr);
     }

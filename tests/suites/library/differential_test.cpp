@@ -29,8 +29,8 @@ TEST_P(DifferentialTest, MatchesTheLiteralModelOnRandomSeries) {
 TEST_P(DifferentialTest, MatchesTheLiteralModelOnTheBundledSeries) {
   const Parameters kParameterSets[] = {
       {},
-      {.period = 48, .hpPeriod = 48, .lpPeriod = 10, .gamma = 0.5f, .minPeriod = 48, .beta = 0.1f},
-      {.period = 2, .hpPeriod = 2, .lpPeriod = 200, .gamma = 0.2f, .minPeriod = 2, .beta = 2.0f}};
+      {.hpPeriod = 48, .lpPeriod = 10, .period = 48, .gamma = 0.5f, .minPeriod = 48, .beta = 0.1f},
+      {.hpPeriod = 2, .lpPeriod = 200, .period = 2, .gamma = 0.2f, .minPeriod = 2, .beta = 2.0f}};
   for (int column = 1; column <= 4; ++column) {
     const std::vector<float> input = SampleColumn(column);
     ASSERT_EQ(input.size(), 1860u);
