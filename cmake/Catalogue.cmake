@@ -7,11 +7,14 @@ cmake_path(NORMAL_PATH SERIESFILTERS_CATALOGUE_FILE)
 
 # The companion library's functions: for every export, one function per suffix, and the
 # functions that serve all of them.
-set(SERIESFILTERS_COMPANION_SUFFIXES StreamInit Many BankBytes BankInit)
+set(SERIESFILTERS_COMPANION_SUFFIXES
+  StreamInit Many ManySkipNaN BankBytes BankInit SkipNaN SettlingBars Response)
 set(SERIESFILTERS_COMPANION_FUNCTIONS
-  SeriesFilterStreamBars SeriesFilterStreamPeek SeriesFilterStreamRestore SeriesFilterStreamSave
+  SeriesFilterStreamBars SeriesFilterStreamNanPolicy SeriesFilterStreamPeek
+  SeriesFilterStreamRestore SeriesFilterStreamSave SeriesFilterStreamSetNanPolicy
   SeriesFilterStreamStatusText SeriesFilterStreamUpdate SeriesFilterStreamUpdateMany
-  SeriesFilterBankBars SeriesFilterBankGetStream SeriesFilterBankPeek SeriesFilterBankReset
+  SeriesFilterBankBars SeriesFilterBankGetStream SeriesFilterBankNanPolicy SeriesFilterBankPeek
+  SeriesFilterBankReset SeriesFilterBankSetNanPolicy
   SeriesFilterBankRestore SeriesFilterBankSave SeriesFilterBankSavedBytes SeriesFilterBankSetStream
   SeriesFilterBankSymbols SeriesFilterBankUpdate
   SeriesFiltersVersion SeriesFiltersVersionString)

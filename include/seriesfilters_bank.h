@@ -114,6 +114,17 @@ SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankPeek(const SeriesFi
                                                                   const uint8_t* present,
                                                                   float* values, uint8_t* written);
 
+/*
+ * What a NaN bar does (seriesfilters_stream.h): with SERIESFILTERS_NAN_SKIP, a symbol whose bar is
+ * NaN is absent from the tick, as `present` would make it. Returns 0,
+ * SERIESFILTERS_STREAM_BAD_STATE or SERIESFILTERS_BAD_ARGUMENT; SeriesFilterBankNanPolicy gives
+ * the bank's policy, or SERIESFILTERS_STREAM_BAD_STATE.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankSetNanPolicy(SeriesFilterBank* bank,
+                                                                          int32_t policy);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterBankNanPolicy(const SeriesFilterBank* bank);
+
 /* Makes symbol `symbol` a filter that has seen no bar, with its parameters (after a corporate
  * action, a new listing). Returns 0 or SERIESFILTERS_STREAM_BAD_STATE. */
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankReset(SeriesFilterBank* bank,

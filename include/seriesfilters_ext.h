@@ -1,8 +1,10 @@
 /*
  * seriesfilters_ext: the companion library (libseriesfilters_ext.so, seriesfilters_ext.dll), with
  * everything beyond the eight exports, built from the same stages so that it gives the same bits:
- * the filters one bar at a time (seriesfilters_stream.h) and on many series at once
- * (seriesfilters_many.h). This header includes both and declares the library's version.
+ * the filters one bar at a time (seriesfilters_stream.h), on many series at once
+ * (seriesfilters_many.h), on many symbols bar by bar (seriesfilters_bank.h), and on series with
+ * gaps, with their settling and their frequency response (seriesfilters_analysis.h). This header
+ * includes them all and declares the library's version.
  *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */
@@ -12,6 +14,8 @@
 #include <stdint.h>
 
 #include "seriesfilters.h"
+#include "seriesfilters_analysis.h"
+#include "seriesfilters_bank.h"
 #include "seriesfilters_many.h"
 #include "seriesfilters_stream.h"
 

@@ -91,6 +91,45 @@ SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherMany(int32_t seriesCou
                                                                const int32_t* periods,
                                                                float* const* outputs);
 
+/*
+ * The same with NaN elements taken as gaps: lane i is exactly <Name>SkipNaN of
+ * seriesfilters_analysis.h on its series (the export on the series without its NaN elements, the
+ * NaN elements left untouched). A lane whose NaN elements all lead runs in the vector lanes from
+ * its first number; a lane with NaN inside runs alone, element by element. Each series is read
+ * once more than the plain functions read it, to find its gaps. The pointer types are the plain
+ * functions'.
+ */
+SERIESFILTERS_API void SERIESFILTERS_CALL
+BandPassManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassManySkipNaN(int32_t seriesCount,
+                                                              const float* const* inputs,
+                                                              const int32_t* counts,
+                                                              const int32_t* periods,
+                                                              float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL
+LaguerreFilterManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                          const float* gammas, const int32_t* periods, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const float* gammas,
+    const int32_t* periods, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL
+OneEuroFilterManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+                         const int32_t* minPeriods, const float* betas, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherManySkipNaN(int32_t seriesCount,
+                                                                   const float* const* inputs,
+                                                                   const int32_t* counts,
+                                                                   const int32_t* periods,
+                                                                   float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherManySkipNaN(int32_t seriesCount,
+                                                                      const float* const* inputs,
+                                                                      const int32_t* counts,
+                                                                      const int32_t* periods,
+                                                                      float* const* outputs);
+
 /* Pointer types for hosts that bind the functions by name at run time. */
 typedef void(SERIESFILTERS_CALL* BandPassManyFn)(int32_t, const float* const*, const int32_t*,
                                                  const int32_t*, const int32_t*, float* const*);

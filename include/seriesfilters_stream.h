@@ -58,6 +58,19 @@ typedef struct SeriesFilterStream {
 #define SERIESFILTERS_STREAM_WRITTEN 1
 #define SERIESFILTERS_STREAM_UNWRITTEN 0
 #define SERIESFILTERS_STREAM_BAD_STATE (-1)
+/* An argument outside what the function takes (a policy, a tolerance), for the functions that
+ * check one. */
+#define SERIESFILTERS_BAD_ARGUMENT (-8)
+
+/*
+ * What a NaN bar does. PROPAGATE, the exports' behaviour and a stream's until it is told
+ * otherwise: the NaN enters the recursion (and every later value is NaN, as the export defines).
+ * SKIP: a NaN bar is a gap; it leaves the filter's state untouched and gets no value (the call
+ * returns SERIESFILTERS_STREAM_UNWRITTEN), so every later value is what the filter gives on the
+ * bars without the gaps. Infinite bars are data, not gaps.
+ */
+#define SERIESFILTERS_NAN_PROPAGATE 0
+#define SERIESFILTERS_NAN_SKIP 1
 
 /*
  * Initialisers: one per export, with the export's parameters in the export's order. Each makes
@@ -105,16 +118,28 @@ SeriesFilterStreamPeek(const SeriesFilterStream* stream, float x, float* y);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(
     SeriesFilterStream* stream, const float* input, int32_t count, float* output);
 
-/* The number of bars committed so far, or SERIESFILTERS_STREAM_BAD_STATE. */
+/*
+ * Sets what a NaN bar does from now on (SERIESFILTERS_NAN_PROPAGATE or SERIESFILTERS_NAN_SKIP).
+ * Returns 0, SERIESFILTERS_STREAM_BAD_STATE, or SERIESFILTERS_BAD_ARGUMENT for another policy;
+ * SeriesFilterStreamNanPolicy gives the stream's policy, or SERIESFILTERS_STREAM_BAD_STATE. The
+ * policy is part of the saved form, checked as the parameters are.
+ */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterStreamSetNanPolicy(SeriesFilterStream* stream, int32_t policy);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL
+SeriesFilterStreamNanPolicy(const SeriesFilterStream* stream);
+
+/* The number of bars committed so far (gaps skipped not counted), or
+ * SERIESFILTERS_STREAM_BAD_STATE. */
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL
 SeriesFilterStreamBars(const SeriesFilterStream* stream);
 
 /*
  * Saved streams. A saved stream is SERIESFILTERS_SAVED_STREAM_BYTES bytes: a header (what it is,
- * the library's version, the platform, the filter's ordinal and its parameters), the filter's
- * state, and a CRC-32 of all that.
+ * the library's version, the platform, the filter's ordinal, its parameters and its NaN policy),
+ * the filter's state, and a CRC-32 of all that.
  */
-#define SERIESFILTERS_SAVED_STREAM_BYTES 304
+#define SERIESFILTERS_SAVED_STREAM_BYTES 308
 
 /* The statuses of SeriesFilterStreamRestore (and of Save, for a short buffer). */
 #define SERIESFILTERS_RESTORED 0
@@ -123,7 +148,7 @@ SeriesFilterStreamBars(const SeriesFilterStream* stream);
 #define SERIESFILTERS_SAVED_OTHER_VERSION (-4)    /* saved by another version of the library */
 #define SERIESFILTERS_SAVED_OTHER_PLATFORM (-5)   /* saved on a platform of another layout */
 #define SERIESFILTERS_SAVED_OTHER_FILTER (-6)     /* the state of another filter */
-#define SERIESFILTERS_SAVED_OTHER_PARAMETERS (-7) /* the filter with other parameters */
+#define SERIESFILTERS_SAVED_OTHER_PARAMETERS (-7) /* other parameters, or another NaN policy */
 
 /*
  * Writes the saved form of *stream into bytes[0 .. SERIESFILTERS_SAVED_STREAM_BYTES - 1]. Returns
@@ -135,8 +160,9 @@ SeriesFilterStreamSave(const SeriesFilterStream* stream, uint8_t* bytes, int32_t
 
 /*
  * Gives *stream the state saved in bytes[0 .. size - 1], after checking it against *stream, which
- * an initialiser made with the filter and parameters the caller expects: the checksum, the
- * version, the platform, the filter and every parameter (bit for bit) must agree. Returns
+ * an initialiser made with the filter and parameters the caller expects (and given the NaN policy
+ * expected): the checksum, the version, the platform, the filter, every parameter (bit for bit)
+ * and the policy must agree. Returns
  * SERIESFILTERS_RESTORED, or the status that says what differs (and leaves *stream as it was), or
  * SERIESFILTERS_STREAM_BAD_STATE when *stream itself is a bad state.
  */

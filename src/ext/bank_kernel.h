@@ -214,6 +214,9 @@ template <class P, int64_t kMature>
   if (tick.present != nullptr) std::memcpy(present, tick.present + first, sizeof present);
   FloatLanes<kBankLanes> x;
   std::memcpy(&x.v, tick.bars + first, sizeof x.v);
+  if (bank.skipNaN) {
+    for (int k = 0; k < kBankLanes; ++k) present[k] = present[k] != 0 && x[k] == x[k];
+  }
   const bool everyLane = present[0] != 0 && present[1] != 0 && present[2] != 0 && present[3] != 0 &&
                          ages[0] >= kMature && ages[1] >= kMature && ages[2] >= kMature &&
                          ages[3] >= kMature;
@@ -279,7 +282,8 @@ int32_t TickOfBank(const BankView& bank, const BankTick& tick, bool commit) {
         const int32_t s = first + k;
         bars[k] = tick.bars[s];
         ages[k] = bank.ages[s];
-        present[k] = ages[k] >= 0 && (tick.present == nullptr || tick.present[s] != 0);
+        present[k] = ages[k] >= 0 && (tick.present == nullptr || tick.present[s] != 0) &&
+                     !(bank.skipNaN && bars[k] != bars[k]);
       } else {
         ages[k] = kMature;  // lanes without a symbol run along, unread
         present[k] = true;

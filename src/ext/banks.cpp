@@ -48,7 +48,8 @@ struct BankHeader {
   uint32_t version;
   uint32_t layout;
   uint64_t totalBytes;
-  uint32_t reserved[5];
+  uint32_t nanPolicy;  // SERIESFILTERS_NAN_PROPAGATE or SERIESFILTERS_NAN_SKIP
+  uint32_t reserved[4];
   uint32_t checksum;  // of the bytes before it
 };
 static_assert(sizeof(BankHeader) == SERIESFILTERS_BANK_ALIGNMENT);
@@ -91,8 +92,12 @@ std::size_t GroupSize(uint32_t ordinal) {
 }
 
 // The layout of a bank of the ordinal's filter and `symbols` symbols; nothing where there is none.
-std::optional<BankHeader> LayoutOf(uint32_t ordinal, int32_t symbols) {
+std::optional<BankHeader> LayoutOf(uint32_t ordinal, int32_t symbols,
+                                   uint32_t nanPolicy = SERIESFILTERS_NAN_PROPAGATE) {
   if (symbols < 1 || GroupSize(ordinal) == 0) return std::nullopt;
+  if (nanPolicy != SERIESFILTERS_NAN_PROPAGATE && nanPolicy != SERIESFILTERS_NAN_SKIP) {
+    return std::nullopt;
+  }
   BankHeader header{};
   header.magic = kBankMagic;
   header.ordinal = ordinal;
@@ -103,6 +108,7 @@ std::optional<BankHeader> LayoutOf(uint32_t ordinal, int32_t symbols) {
   header.parameterCount = static_cast<uint32_t>(catalogue::kFilters[ordinal - 1].parameterCount);
   header.version = SERIESFILTERS_VERSION;
   header.layout = kPlatformLayout;
+  header.nanPolicy = nanPolicy;
   const uint64_t perSymbol = sizeof(int64_t) + sizeof(RmsScale<>) + sizeof(float) +
                              sizeof(uint32_t) + sizeof(uint32_t) * header.parameterCount;
   header.totalBytes = RoundUp(sizeof(BankHeader) + uint64_t{header.groups} * header.groupBytes +
@@ -132,7 +138,8 @@ std::optional<BankHeader> HeaderOf(const SeriesFilterBank* bank) {
       header.checksum != Crc32(reinterpret_cast<const unsigned char*>(&header), kChecksummed)) {
     return std::nullopt;
   }
-  const std::optional<BankHeader> expected = LayoutOf(header.ordinal, header.symbols);
+  const std::optional<BankHeader> expected =
+      LayoutOf(header.ordinal, header.symbols, header.nanPolicy);
   if (!expected || std::memcmp(&*expected, &header, sizeof header) != 0) return std::nullopt;
   return header;
 }
@@ -144,6 +151,7 @@ BankView ViewOf(const SeriesFilterBank* bank, const BankHeader& header) {
   view.symbols = header.symbols;
   view.groups = header.groups;
   view.groupBytes = header.groupBytes;
+  view.skipNaN = header.nanPolicy == SERIESFILTERS_NAN_SKIP;
   view.groupData = bytes + sizeof(BankHeader);
   unsigned char* at = view.groupData + std::size_t{header.groups} * header.groupBytes;
   view.ages = reinterpret_cast<int64_t*>(at);
@@ -269,10 +277,10 @@ int32_t Tick(const SeriesFilterBank* bank, const float* bars, const uint8_t* pre
 // ---- Saved banks ----
 //
 // The saved form, every number little-endian: "SFBANK01", the library's version, the platform's
-// layout, the ordinal, the symbols, the bank's bytes after its header (the groups, the symbols'
-// counters and parameters), and a CRC-32 of all that.
+// layout, the ordinal, the symbols, the NaN policy, the bank's bytes after its header (the groups,
+// the symbols' counters and parameters), and a CRC-32 of all that.
 constexpr unsigned char kSavedBankMagic[8] = {'S', 'F', 'B', 'A', 'N', 'K', '0', '1'};
-constexpr std::size_t kSavedBankHeader = 24;
+constexpr std::size_t kSavedBankHeader = 28;
 
 int64_t SavedBytes(const BankHeader& header) {
   return static_cast<int64_t>(kSavedBankHeader + header.totalBytes - sizeof(BankHeader) + 4);
@@ -406,6 +414,21 @@ int32_t SERIESFILTERS_CALL SeriesFilterBankSetStream(SeriesFilterBank* bank, int
       });
 }
 
+int32_t SERIESFILTERS_CALL SeriesFilterBankSetNanPolicy(SeriesFilterBank* bank, int32_t policy) {
+  auto header = seriesfilters::HeaderOf(bank);
+  if (!header) return SERIESFILTERS_STREAM_BAD_STATE;
+  const auto changed =
+      seriesfilters::LayoutOf(header->ordinal, header->symbols, static_cast<uint32_t>(policy));
+  if (policy < 0 || !changed) return SERIESFILTERS_BAD_ARGUMENT;
+  std::memcpy(bank, &*changed, sizeof *changed);
+  return 0;
+}
+
+int32_t SERIESFILTERS_CALL SeriesFilterBankNanPolicy(const SeriesFilterBank* bank) {
+  const auto header = seriesfilters::HeaderOf(bank);
+  return header ? static_cast<int32_t>(header->nanPolicy) : SERIESFILTERS_STREAM_BAD_STATE;
+}
+
 int64_t SERIESFILTERS_CALL SeriesFilterBankSavedBytes(const SeriesFilterBank* bank) {
   const auto header = seriesfilters::HeaderOf(bank);
   return header ? seriesfilters::SavedBytes(*header) : SERIESFILTERS_STREAM_BAD_STATE;
@@ -423,6 +446,7 @@ int64_t SERIESFILTERS_CALL SeriesFilterBankSave(const SeriesFilterBank* bank, ui
   PutWord(bytes + 12, kPlatformLayout);
   PutWord(bytes + 16, header->ordinal);
   PutWord(bytes + 20, static_cast<uint32_t>(header->symbols));
+  PutWord(bytes + 24, header->nanPolicy);
   const std::size_t body = header->totalBytes - sizeof(seriesfilters::BankHeader);
   std::memcpy(bytes + seriesfilters::kSavedBankHeader,
               reinterpret_cast<const unsigned char*>(bank) + sizeof(seriesfilters::BankHeader),
@@ -449,8 +473,9 @@ int32_t SERIESFILTERS_CALL SeriesFilterBankRestore(SeriesFilterBank* bank, const
   if (GetWord(bytes + 8) != SERIESFILTERS_VERSION) return SERIESFILTERS_SAVED_OTHER_VERSION;
   if (GetWord(bytes + 12) != kPlatformLayout) return SERIESFILTERS_SAVED_OTHER_PLATFORM;
   if (GetWord(bytes + 16) != header->ordinal) return SERIESFILTERS_SAVED_OTHER_FILTER;
-  if (GetWord(bytes + 20) != static_cast<uint32_t>(header->symbols) || size != needed) {
-    return SERIESFILTERS_SAVED_OTHER_PARAMETERS;  // another number of symbols
+  if (GetWord(bytes + 20) != static_cast<uint32_t>(header->symbols) || size != needed ||
+      GetWord(bytes + 24) != header->nanPolicy) {
+    return SERIESFILTERS_SAVED_OTHER_PARAMETERS;  // another number of symbols, or policy
   }
   const seriesfilters::BankView view = seriesfilters::ViewOf(bank, *header);
   const unsigned char* body = bytes + seriesfilters::kSavedBankHeader;

@@ -12,6 +12,7 @@ namespace seriesfilters {
 // Where a bank keeps what, read from its header once it is checked.
 struct BankView {
   int32_t symbols;
+  bool skipNaN;  // a NaN bar is a gap: the symbol is absent from the tick
   uint32_t groups;
   uint32_t groupBytes;       // each group's pipeline, padded to 64 bytes
   unsigned char* groupData;  // groups * groupBytes

@@ -16,6 +16,7 @@
 #include "core/rms.h"
 #include "core/stage_runner.h"
 #include "export_list.h"
+#include "ext/skip_nan.h"
 #include "filters/filters.h"
 #include "seriesfilters_many.h"
 
@@ -98,6 +99,47 @@ void RunMany(const ManyCall& call, int32_t seriesCount, int exportIndex, One&& o
   }
 }
 
+// As RunMany, with NaN elements taken as gaps: a lane whose NaN elements all lead is run from its
+// first number by the kernels (its pointers moved on); a lane with NaN inside by `skipOne(call,
+// i)`, alone.
+template <class One, class SkipOne>
+void RunManySkippingNaN(const ManyCall& call, int32_t seriesCount, int exportIndex, One&& one,
+                        SkipOne&& skipOne) {
+  const float* inputs[kWindow];
+  float* outputs[kWindow];
+  int32_t counts[kWindow];
+#define SERIESFILTERS_LOCAL_ARRAY(Type, name) Type name##s[kWindow];
+  SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_LOCAL_ARRAY)
+#undef SERIESFILTERS_LOCAL_ARRAY
+  ManyCall local{inputs, counts, outputs};
+#define SERIESFILTERS_LOCAL_POINTER(Type, name) \
+  local.name##s = call.name##s != nullptr ? name##s : nullptr;
+  SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_LOCAL_POINTER)
+#undef SERIESFILTERS_LOCAL_POINTER
+  for (int32_t start = 0; start < seriesCount; start += kWindow) {
+    const int32_t end = seriesCount - start > kWindow ? start + kWindow : seriesCount;
+    int32_t size = 0;
+    for (int32_t i = start; i < end; ++i) {
+      if (call.counts[i] <= 0) continue;
+      const Gaps gaps = GapsOf(call.inputs[i], call.counts[i]);
+      if (gaps.inside) {
+        skipOne(call, i);
+        continue;
+      }
+      if (gaps.leading == call.counts[i]) continue;
+      inputs[size] = call.inputs[i] + gaps.leading;
+      outputs[size] = call.outputs[i] + gaps.leading;
+      counts[size] = call.counts[i] - gaps.leading;
+#define SERIESFILTERS_COPY_PARAMETER(Type, name) \
+  if (call.name##s != nullptr) name##s[size] = call.name##s[i];
+      SERIESFILTERS_PARAMETER_NAMES(SERIESFILTERS_COPY_PARAMETER)
+#undef SERIESFILTERS_COPY_PARAMETER
+      ++size;
+    }
+    RunMany(local, size, exportIndex, one);
+  }
+}
+
 }  // namespace
 
 bool ManyKernelSupported(ManyKernel kernel) {
@@ -165,7 +207,31 @@ extern "C" {
         });                                                                                  \
   }                                                                                          \
   static_assert(std::is_same_v<Name##ManyFn, decltype(&Name##Many)>,                         \
-                "the header's " #Name "ManyFn differs");
+                "the header's " #Name "ManyFn differs");                                     \
+  void SERIESFILTERS_CALL Name##ManySkipNaN(                                                 \
+      int32_t seriesCount, const float* const* inputs, const int32_t* counts,                \
+      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_ARRAY, __VA_ARGS__),              \
+      float* const* outputs) {                                                               \
+    if (seriesCount <= 0) return;                                                            \
+    const seriesfilters::DefaultFloatingPoint environment;                                   \
+    seriesfilters::ManyCall call{inputs, counts, outputs};                                   \
+    (SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_KEEP_ARRAY, __VA_ARGS__));                   \
+    seriesfilters::RunManySkippingNaN(                                                       \
+        call, seriesCount, ordinal - 1,                                                      \
+        [](const seriesfilters::ManyCall& call, int32_t i) {                                 \
+          seriesfilters::Run(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(     \
+                                 SERIESFILTERS_ELEMENT, __VA_ARGS__)),                       \
+                             call.inputs[i], call.counts[i], call.outputs[i]);               \
+        },                                                                                   \
+        [](const seriesfilters::ManyCall& call, int32_t i) {                                 \
+          seriesfilters::RunSkippingNaN(                                                     \
+              seriesfilters::Name##Pipeline(                                                 \
+                  SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ELEMENT, __VA_ARGS__)),         \
+              call.inputs[i], call.counts[i], call.outputs[i]);                              \
+        });                                                                                  \
+  }                                                                                          \
+  static_assert(std::is_same_v<Name##ManyFn, decltype(&Name##ManySkipNaN)>,                  \
+                "the header's " #Name "ManySkipNaN differs");
 SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_MANY)
 #undef SERIESFILTERS_DEFINE_MANY
 #undef SERIESFILTERS_ELEMENT

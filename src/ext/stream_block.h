@@ -28,7 +28,7 @@ namespace seriesfilters {
 namespace stream_block {
 
 // "SFS" and the layout's version: a block from another version is a bad state, not a filter.
-constexpr uint32_t kStreamMagic = 0x53465303u;
+constexpr uint32_t kStreamMagic = 0x53465304u;
 
 struct StreamHeader {
   uint32_t magic;
@@ -36,6 +36,7 @@ struct StreamHeader {
   uint32_t objectOffset;
   uint32_t parameterCount;
   uint32_t parameters[catalogue::kMostParameters];  // the bits of each, as the initialiser got it
+  uint32_t nanPolicy;  // SERIESFILTERS_NAN_SKIP: a NaN bar is a gap; any other value propagates
 };
 
 constexpr std::size_t kBlockBytes = sizeof(SeriesFilterStream);
@@ -79,8 +80,8 @@ template <class S>
 void Initialise(SeriesFilterStream* block, uint32_t ordinal, const S& stream,
                 const uint32_t* parameters, uint32_t count) {
   std::memset(block, 0, sizeof *block);
-  StreamHeader header{
-      kStreamMagic, ordinal, static_cast<uint32_t>(ObjectOffset(block, alignof(S))), count, {}};
+  StreamHeader header{kStreamMagic, ordinal, static_cast<uint32_t>(ObjectOffset(block, alignof(S))),
+                      count,        {},      SERIESFILTERS_NAN_PROPAGATE};
   std::copy(parameters, parameters + count, header.parameters);
   std::memcpy(Bytes(block), &header, sizeof header);
   new (Bytes(block) + header.objectOffset) S(stream);
@@ -103,8 +104,8 @@ bool FitsAt(const StreamHeader& header) {
          header.objectOffset <= kBlockBytes - sizeof(S);
 }
 
-// Runs operation(stream) on the block's stream where it lies, first moving it to the offset that
-// suits its alignment at this address (the bytes a trivially copyable type is made of give it
+// Runs operation(stream, header) on the block's stream where it lies, first moving it to the offset
+// that suits its alignment at this address (the bytes a trivially copyable type is made of give it
 // life wherever they are copied to). A bad state for a block that no initialiser made.
 template <class S, class Operation>
 int32_t InPlace(SeriesFilterStream* block, StreamHeader header, Operation& operation) {
@@ -117,10 +118,10 @@ int32_t InPlace(SeriesFilterStream* block, StreamHeader header, Operation& opera
   }
   S& stream = *std::launder(reinterpret_cast<S*>(Bytes(block) + offset));
   if (!stream.Valid()) return SERIESFILTERS_STREAM_BAD_STATE;
-  return operation(stream);
+  return operation(stream, header);
 }
 
-// Runs operation(stream) on a copy of the block's stream, leaving the block as it is.
+// Runs operation(stream, header) on a copy of the block's stream, leaving the block as it is.
 template <class S, class Operation>
 int32_t OnCopy(const SeriesFilterStream* block, const StreamHeader& header, Operation& operation) {
   if (!FitsAt<S>(header)) return SERIESFILTERS_STREAM_BAD_STATE;
@@ -128,11 +129,11 @@ int32_t OnCopy(const SeriesFilterStream* block, const StreamHeader& header, Oper
   std::memcpy(storage, Bytes(block) + header.objectOffset, sizeof(S));
   S& stream = *std::launder(reinterpret_cast<S*>(storage));
   if (!stream.Valid()) return SERIESFILTERS_STREAM_BAD_STATE;
-  return operation(stream);
+  return operation(stream, header);
 }
 
-// Runs the operation on the block's stream, whatever its filter: in place for a block the caller
-// lets change, on a copy for a constant one.
+// Runs operation(stream, header) on the block's stream, whatever its filter: in place for a block
+// the caller lets change, on a copy for a constant one.
 template <class Block, class Operation>
 int32_t WithStream(Block* block, Operation&& operation) {
   const std::optional<StreamHeader> header = HeaderOf(block);

@@ -26,6 +26,11 @@ namespace {
 
 using namespace stream_block;
 
+// Whether x is a gap the stream skips.
+bool IsGap(const StreamHeader& header, float x) {
+  return header.nanPolicy == SERIESFILTERS_NAN_SKIP && x != x;
+}
+
 int32_t Deliver(const std::optional<float>& value, float* y) {
   if (!value) return SERIESFILTERS_STREAM_UNWRITTEN;
   if (y != nullptr) *y = *value;
@@ -35,13 +40,14 @@ int32_t Deliver(const std::optional<float>& value, float* y) {
 // ---- Saved streams ----
 //
 // The saved form, every number little-endian:
-//   0  "SFSAVED1"          8  the library's version   12  the platform's layout
+//   0  "SFSAVED2"          8  the library's version   12  the platform's layout
 //   16 the ordinal          20 the parameter count      24 four parameters' bits
-//   40 the object's size    44 the object's bytes (256, zero after the object)
-//   300 CRC-32 (IEEE 802.3) of bytes 0 to 299
-constexpr unsigned char kSavedMagic[8] = {'S', 'F', 'S', 'A', 'V', 'E', 'D', '1'};
-constexpr std::size_t kSavedObject = 44;
-constexpr std::size_t kSavedChecksum = 300;
+//   40 the object's size    44 the NaN policy           48 the object's bytes (256, zero after it)
+//   304 CRC-32 (IEEE 802.3) of bytes 0 to 303
+constexpr unsigned char kSavedMagic[8] = {'S', 'F', 'S', 'A', 'V', 'E', 'D', '2'};
+constexpr std::size_t kSavedPolicy = 44;
+constexpr std::size_t kSavedObject = 48;
+constexpr std::size_t kSavedChecksum = 304;
 static_assert(kSavedChecksum + 4 == SERIESFILTERS_SAVED_STREAM_BYTES);
 static_assert(kSavedChecksum - kSavedObject == kBlockBytes);
 
@@ -65,7 +71,7 @@ int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
   unsigned char object[kBlockBytes] = {};
-  const int32_t status = WithStream(block, [&](auto& stream) {
+  const int32_t status = WithStream(block, [&](auto& stream, const StreamHeader&) {
     std::memcpy(object, &stream, sizeof stream);
     return 0;
   });
@@ -79,6 +85,7 @@ int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
     PutWord(saved + 24 + 4 * k, k < header->parameterCount ? header->parameters[k] : 0);
   }
   PutWord(saved + 40, static_cast<uint32_t>(ObjectSize(header->ordinal)));
+  PutWord(saved + kSavedPolicy, header->nanPolicy);
   std::memcpy(saved + kSavedObject, object, kBlockBytes);
   PutWord(saved + kSavedChecksum, Crc32(saved, kSavedChecksum));
   return SERIESFILTERS_SAVED_STREAM_BYTES;
@@ -123,6 +130,8 @@ int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t s
       return SERIESFILTERS_SAVED_OTHER_PARAMETERS;
     }
   }
+  if (GetWord(saved + kSavedPolicy) != header->nanPolicy)
+    return SERIESFILTERS_SAVED_OTHER_PARAMETERS;
   switch (header->ordinal) {
 #define SERIESFILTERS_RESTORE_CASE(number, Name, ...) \
   case number:                                        \
@@ -167,24 +176,32 @@ SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_INIT)
 int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdate(SeriesFilterStream* stream, float x, float* y) {
   const seriesfilters::DefaultFloatingPoint environment;
   return seriesfilters::stream_block::WithStream(
-      stream, [&](auto& filter) { return seriesfilters::Deliver(filter.Update(x), y); });
+      stream, [&](auto& filter, const seriesfilters::stream_block::StreamHeader& header) {
+        if (seriesfilters::IsGap(header, x)) return SERIESFILTERS_STREAM_UNWRITTEN;
+        return seriesfilters::Deliver(filter.Update(x), y);
+      });
 }
 
 int32_t SERIESFILTERS_CALL SeriesFilterStreamPeek(const SeriesFilterStream* stream, float x,
                                                   float* y) {
   const seriesfilters::DefaultFloatingPoint environment;
   return seriesfilters::stream_block::WithStream(
-      stream, [&](auto& filter) { return seriesfilters::Deliver(filter.Update(x), y); });
+      stream, [&](auto& filter, const seriesfilters::stream_block::StreamHeader& header) {
+        if (seriesfilters::IsGap(header, x)) return SERIESFILTERS_STREAM_UNWRITTEN;
+        return seriesfilters::Deliver(filter.Update(x), y);
+      });
 }
 
 int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(SeriesFilterStream* stream,
                                                         const float* input, int32_t count,
                                                         float* output) {
   const seriesfilters::DefaultFloatingPoint environment;
-  return seriesfilters::stream_block::WithStream(stream, [&](auto& filter) {
+  return seriesfilters::stream_block::WithStream(stream, [&](auto& filter, const auto& header) {
     auto local = filter;  // in registers across the loop: the block might share the output's memory
     int32_t written = 0;
+    const bool skip = header.nanPolicy == SERIESFILTERS_NAN_SKIP;
     for (int32_t i = 0; i < count; ++i) {
+      if (skip && input[i] != input[i]) continue;
       const std::optional<float> value = local.Update(input[i]);
       if (value) {
         if (output != nullptr) output[i] = *value;
@@ -198,11 +215,31 @@ int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(SeriesFilterStream* stre
 
 int64_t SERIESFILTERS_CALL SeriesFilterStreamBars(const SeriesFilterStream* stream) {
   int64_t bars = SERIESFILTERS_STREAM_BAD_STATE;
-  seriesfilters::stream_block::WithStream(stream, [&](auto& filter) {
+  seriesfilters::stream_block::WithStream(stream, [&](auto& filter, const auto&) {
     bars = filter.Elements();
     return 0;
   });
   return bars;
+}
+
+int32_t SERIESFILTERS_CALL SeriesFilterStreamSetNanPolicy(SeriesFilterStream* stream,
+                                                          int32_t policy) {
+  using namespace seriesfilters::stream_block;
+  if (SeriesFilterStreamBars(stream) < 0) return SERIESFILTERS_STREAM_BAD_STATE;
+  if (policy != SERIESFILTERS_NAN_PROPAGATE && policy != SERIESFILTERS_NAN_SKIP) {
+    return SERIESFILTERS_BAD_ARGUMENT;
+  }
+  StreamHeader header = *HeaderOf(stream);
+  header.nanPolicy = static_cast<uint32_t>(policy);
+  std::memcpy(Bytes(stream), &header, sizeof header);
+  return 0;
+}
+
+int32_t SERIESFILTERS_CALL SeriesFilterStreamNanPolicy(const SeriesFilterStream* stream) {
+  if (SeriesFilterStreamBars(stream) < 0) return SERIESFILTERS_STREAM_BAD_STATE;
+  return seriesfilters::stream_block::HeaderOf(stream)->nanPolicy == SERIESFILTERS_NAN_SKIP
+             ? SERIESFILTERS_NAN_SKIP
+             : SERIESFILTERS_NAN_PROPAGATE;
 }
 
 int32_t SERIESFILTERS_CALL SeriesFilterStreamSave(const SeriesFilterStream* stream, uint8_t* bytes,

@@ -6,6 +6,7 @@
 
 #include "core/numeric.h"
 #include "core/stage_runner.h"
+#include "core/transfer_function.h"
 #include "filters/two_pole.h"
 
 namespace seriesfilters {
@@ -59,6 +60,13 @@ class LaguerreCascade {
     sum = sum + second_[1];
     previous_[0] = x;
     return RoundToFloat(sum) * 0.0625f;  // single precision
+  }
+  // Each stage is u = (1 - g) z^-1 / (1 - g z^-1) of the one below it, so the output is
+  // (1 + 4u + 6u^2 + 4u^3 + u^5) / 16.
+  TransferFunction Transfer() const {
+    const double g = gamma_[0];
+    return TransferFunction::Of({Polynomial::Of({0.0, 1.0 - g}), Polynomial::Of({1.0, -g}),
+                                 Polynomial::Of({0.0625, 0.25, 0.375, 0.25, 0.0, 0.0625})});
   }
   SERIESFILTERS_MEMBERS(gamma_, previous_, first_, second_, third_)
 

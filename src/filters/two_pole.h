@@ -13,6 +13,7 @@
 
 #include "core/numeric.h"
 #include "core/stage_runner.h"
+#include "core/transfer_function.h"
 #include "core/two_pole_coefficients.h"
 
 namespace seriesfilters {
@@ -53,6 +54,8 @@ class TwoPoleFeedback {
   Float NextOutput(Double drive) {
     return KeepOutput(RoundToFloat((drive + c2_ * y1_) + c3_ * y2_));
   }
+  // 1 - c2 z^-1 - c3 z^-2: the feedback's part of a stage's transfer function (one series).
+  Polynomial Denominator() const { return Polynomial::Of({1.0, -c2_, -c3_}); }
   // Keeps y, an output made without the recursion (a warm-up copy), as the previous output.
   Float KeepOutput(Float y) {
     y2_ = y1_;
@@ -94,6 +97,9 @@ class SuperSmootherStage {
     inputs_.Push(x);
     return feedback_.NextOutput((Widen(inputSum) * c1_) * 0.5);
   }
+  TransferFunction Transfer() const {
+    return TransferFunction::Of({Polynomial::Of({c1_ * 0.5, c1_ * 0.5}), feedback_.Denominator()});
+  }
   SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
 
  private:
@@ -129,6 +135,9 @@ class HighPassStage {
     const Float secondDifference = rise + inputs_.x2();
     inputs_.Push(x);
     return feedback_.NextOutput(Widen(secondDifference) * c1_);
+  }
+  TransferFunction Transfer() const {
+    return TransferFunction::Of({Polynomial::Of({c1_, -2.0 * c1_, c1_}), feedback_.Denominator()});
   }
   SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
 
@@ -167,6 +176,10 @@ class UltimateSmootherStage {
     drive = drive - secondWeight_ * inputs_.x2();
     inputs_.Push(wide);
     return feedback_.NextOutput(drive);
+  }
+  TransferFunction Transfer() const {
+    return TransferFunction::Of({Polynomial::Of({currentWeight_, previousWeight_, -secondWeight_}),
+                                 feedback_.Denominator()});
   }
   SERIESFILTERS_MEMBERS(previousWeight_, currentWeight_, secondWeight_, inputs_, feedback_)
 

@@ -99,6 +99,18 @@ printf 'Date,Close\n2024-01-04 09:30,99.75\n2024-01-03,101.25\n2024-01-02,100.5\
   fail "semicolons: $(tail -n 1 "$work/semicolons.out")"
 expect_same "--reverse" "$work/dates.csv" --column close -- "$work/newest_first.csv" --reverse
 
+# Gaps: skipped, the values at the other rows are those of the file without the gap's row; let in,
+# every later value is NaN.
+printf 'date,close\n2024-01-01,100\n2024-01-02,101\n2024-01-03,\n2024-01-04,103\n2024-01-05,nan\n2024-01-08,104\n' >"$work/gaps.csv"
+printf 'date,close\n2024-01-01,100\n2024-01-02,101\n2024-01-04,103\n2024-01-08,104\n' >"$work/no_gaps.csv"
+"$tool" "$work/gaps.csv" --nan skip --format csv >"$work/skipped" 2>"$work/err" || fail "--nan skip: $(cat "$work/err")"
+"$tool" "$work/no_gaps.csv" --format csv >"$work/without" 2>/dev/null
+[ "$(grep -v -e '-03,' -e '-05,' "$work/skipped")" = "$(cat "$work/without")" ] ||
+  fail "--nan skip differs from the rows without gaps: $(diff <(grep -v -e '-03,' -e '-05,' "$work/skipped") "$work/without" | head -3)"
+[ "$(grep -e '-03,' "$work/skipped")" = "2024-01-03,nan,,,,,,,," ] || fail "a gap's row: $(grep -e '-03,' "$work/skipped")"
+"$tool" "$work/gaps.csv" --nan propagate --format csv super-smoother >"$work/propagated" 2>/dev/null
+[ "$(tail -n 1 "$work/propagated")" = "2024-01-08,104,nan" ] || fail "--nan propagate: $(tail -n 1 "$work/propagated")"
+
 # ---- Bad input: one line naming the problem, exit 1 for data and 2 for the command line ----
 
 printf 't,x\n1,5\n2,\n3,7\n' >"$work/empty_cell.csv"
@@ -127,6 +139,7 @@ expect_error "bad factor" 2 "LaguerreFilter's gamma is a finite number, not 'nan
 expect_error "too many parameters" 2 "SuperSmoother takes 1 parameters, not 2" "$data" super-smoother:10,20
 expect_error "unknown option" 2 "unknown option '--bogus'" "$data" --bogus
 expect_error "bad format" 2 "--format is table or csv" "$data" --format xml
+expect_error "bad policy" 2 "--nan is skip or propagate, not 'drop'" "$data" --nan drop
 expect_error "no input" 2 "no input file" --rows 3
 "$tool" "$data" laguerre-filter:1.5 --rows 1 >/dev/null 2>"$work/err" || fail "gamma 1.5 refused"
 grep -q "warning: LaguerreFilter's gamma 1.5 is outside \[0, 1\]" "$work/err" || fail "no warning for gamma 1.5"

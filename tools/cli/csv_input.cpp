@@ -255,7 +255,9 @@ Input ReadInput(std::istream& text, const InputRequest& request) {
       value = std::numeric_limits<double>::quiet_NaN();
       ++input.missing;
     } else if (cell.empty()) {
-      throw Failure(Where(row, number, input.name) + ": the cell is empty");
+      throw Failure(
+          Where(row, number, input.name) +
+          ": the cell is empty (--nan skip steps over gaps, --nan propagate lets them in)");
     } else if (!value) {
       throw Failure(Where(row, number, input.name) + ": '" + cell + "' is not a number");
     } else if (std::isinf(static_cast<float>(*value)) && !std::isinf(*value)) {

@@ -22,6 +22,7 @@
 
 #include "catalogue.h"
 #include "csv_input.h"
+#include "seriesfilters_analysis.h"
 
 namespace seriesfilters_cli {
 namespace {
@@ -35,20 +36,29 @@ constexpr const char* kProgram = "seriesfilters";
 
 // ---- The filters ----
 
-// Calls export `ordinal` with parameters[k] as its k-th parameter, converted to its type.
-void CallExport(int32_t ordinal, const std::vector<double>& parameters, const float* input,
-                int32_t count, float* output) {
+// Calls export `ordinal` with parameters[k] as its k-th parameter, converted to its type; with
+// `skipGaps`, the companion library's form that takes NaN elements as gaps.
+void CallExport(int32_t ordinal, const std::vector<double>& parameters, bool skipGaps,
+                const float* input, int32_t count, float* output) {
   switch (ordinal) {
 #define SERIESFILTERS_PARAMETER(Type, name) static_cast<Type>(next())
 // The braces evaluate the parameters from left to right, so next() takes them in order.
-#define SERIESFILTERS_CALL_CASE(number, Name, ...)                                         \
-  case number: {                                                                           \
-    std::size_t k = 0;                                                                     \
-    const auto next = [&] { return parameters[k++]; };                                     \
-    const std::tuple arguments{                                                            \
-        SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER, __VA_ARGS__)};               \
-    std::apply([&](auto... values) { Name(input, values..., count, output); }, arguments); \
-    return;                                                                                \
+#define SERIESFILTERS_CALL_CASE(number, Name, ...)                           \
+  case number: {                                                             \
+    std::size_t k = 0;                                                       \
+    const auto next = [&] { return parameters[k++]; };                       \
+    const std::tuple arguments{                                              \
+        SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER, __VA_ARGS__)}; \
+    std::apply(                                                              \
+        [&](auto... values) {                                                \
+          if (skipGaps) {                                                    \
+            Name##SkipNaN(input, values..., count, output);                  \
+          } else {                                                           \
+            Name(input, values..., count, output);                           \
+          }                                                                  \
+        },                                                                   \
+        arguments);                                                          \
+    return;                                                                  \
   }
     SERIESFILTERS_EXPORTS(SERIESFILTERS_CALL_CASE)
 #undef SERIESFILTERS_CALL_CASE
@@ -178,11 +188,16 @@ FilterCall ParseFilter(const std::string& text) {
 
 enum class Format { kTable, kCsv };
 
+// What an empty or NaN cell does: an error (empty cells; the default), a gap the filters skip, or a
+// NaN that enters the filters, as the exports define.
+enum class Gaps { kRefused, kSkipped, kPropagated };
+
 struct Options {
   std::optional<std::string> input;  // "-": standard input
   InputRequest request;
   std::vector<FilterCall> filters;
   Format format = Format::kTable;
+  Gaps gaps = Gaps::kRefused;
   std::optional<int64_t> rows;  // the last rows only
   std::optional<std::string> output;
 };
@@ -246,6 +261,12 @@ std::string Usage() {
   AppendOption(usage, "--delimiter C",
                "the character between cells (default: ';' when the header line has one and no "
                "',', else ','); with ';', a decimal comma reads as a point");
+  AppendOption(usage, "--nan P",
+               "what an empty cell (or one that reads nan) is: skip, a gap the filters step over "
+               "(its output cells are empty, and every later value is the filter's on the rows "
+               "without gaps), or propagate, a NaN that enters the filters as the library's "
+               "exports define (every later value is NaN). Without --nan, an empty cell is an "
+               "error.");
   AppendOption(usage, "--format F",
                "table (aligned columns, '-' where a filter writes nothing; the default) or csv "
                "(nine significant digits, empty where a filter writes nothing)");
@@ -312,6 +333,16 @@ Options ParseOptions(int argc, char** argv) {
                          "'");
       }
       options.request.delimiter = value[0];
+    } else if (argument == "--nan") {
+      const std::string value = valueOf(i, argument);
+      if (value == "skip") {
+        options.gaps = Gaps::kSkipped;
+      } else if (value == "propagate") {
+        options.gaps = Gaps::kPropagated;
+      } else {
+        throw UsageError("--nan is skip or propagate, not '" + value + "'");
+      }
+      options.request.missingAsNaN = true;
     } else if (argument == "--format") {
       const std::string value = valueOf(i, argument);
       if (value == "table") {
@@ -364,13 +395,13 @@ struct Column {
 };
 
 std::vector<Column> RunFilters(const std::vector<FilterCall>& filters,
-                               const std::vector<float>& input) {
+                               const std::vector<float>& input, bool skipGaps) {
   float unwritten;
   std::memcpy(&unwritten, &kUnwrittenBits, sizeof unwritten);
   std::vector<Column> columns;
   for (const FilterCall& call : filters) {
     Column column{call.Name(), std::vector<float>(input.size(), unwritten)};
-    CallExport(call.filter->ordinal, call.parameters, input.data(),
+    CallExport(call.filter->ordinal, call.parameters, skipGaps, input.data(),
                static_cast<int32_t>(input.size()), column.values.data());
     columns.push_back(std::move(column));
   }
@@ -523,7 +554,8 @@ void Run(const Options& options) {
   }
   const Input input = ReadInput(fromStandardInput ? std::cin : file, request);
 
-  const std::vector<Column> columns = RunFilters(options.filters, input.values);
+  const std::vector<Column> columns =
+      RunFilters(options.filters, input.values, options.gaps == Gaps::kSkipped);
   const std::size_t count = input.values.size();
   const std::size_t first =
       options.rows && static_cast<std::size_t>(*options.rows) < count ? count - *options.rows : 0;

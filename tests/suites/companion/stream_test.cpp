@@ -229,7 +229,7 @@ TEST(StreamStates, EditedCountersAreBadStatesOrSaturate) {
 
     Saved forged = SavedForm(fed);
     const int64_t minusOne = -1;
-    for (std::size_t at = 44; at + 8 <= 300; at += 4) {
+    for (std::size_t at = 48; at + 8 <= 304; at += 4) {  // the object's bytes
       int64_t value;
       std::memcpy(&value, forged.data() + at, sizeof value);
       if (value == kBars) std::memcpy(forged.data() + at, &minusOne, sizeof minusOne);

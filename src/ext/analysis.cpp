@@ -1,0 +1,290 @@
+// The companion library's whole-series functions beyond the exports, made from the export list
+// (their declarations in seriesfilters_analysis.h must match, or this fails to compile): each
+// export with NaN elements skipped as gaps, the bars each filter takes to settle, and the frequency
+// response of the linear ones.
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "core/elementary_functions.h"
+#include "core/floating_point_environment.h"
+#include "core/numeric.h"
+#include "core/stage_runner.h"
+#include "core/transfer_function.h"
+#include "export_list.h"
+#include "ext/skip_nan.h"
+#include "filters/filters.h"
+#include "seriesfilters_analysis.h"
+
+namespace seriesfilters {
+namespace {
+
+// ---- Settling ----
+
+// The bars of the step test and the start-up, as include/seriesfilters.h defines them: a level of
+// 100, stepping to 110 at bar 50.
+constexpr double kLevel = 100.0;
+constexpr double kStep = 10.0;
+constexpr int64_t kStepBar = 50;
+constexpr int64_t kFirstHorizon = 4096;
+constexpr int64_t kLastHorizon = int64_t{1} << 20;
+
+// The pipeline's stages without the oscillators' division: settling is measured before it, where
+// the tolerance is the same fraction of the level whatever the scale.
+template <bool kNormalised, class... Stages>
+Pipeline<false, Stages...> Unscaled(const Pipeline<kNormalised, Stages...>& pipeline) {
+  return {pipeline.stages};
+}
+
+// Element i of the pipeline for x, as its value (the index only counts up to the warm-up).
+template <class P>
+float ValueAt(P& pipeline, int64_t i, float x) {
+  return NextElement(pipeline, i < kRmsWindow ? static_cast<int32_t>(i) : kRmsWindow, x).value;
+}
+
+// What the pipeline settles to after a long history of level x.
+template <class P>
+double Settled(P pipeline, float x, int64_t horizon) {
+  float y = 0.0f;
+  for (int64_t i = 0; i < 2 * horizon; ++i) y = ValueAt(pipeline, i, x);
+  return y;
+}
+
+// The last bar before `horizon`, from `from` on, whose value lies farther than `tolerance` from
+// `target` (NaN is never near); from - 1 when there is none. Bars before `step` have level
+// `before`, the others `after`.
+template <class P>
+int64_t LastFarBar(P pipeline, int64_t horizon, int64_t from, int64_t step, float before,
+                   float after, double target, double tolerance) {
+  int64_t last = from - 1;
+  for (int64_t i = 0; i < horizon; ++i) {
+    const double y = ValueAt(pipeline, i, i < step ? before : after);
+    if (i >= from && !(Magnitude(y - target) <= tolerance)) last = i;
+  }
+  return last;
+}
+
+// The larger of the step test's bars and the start-up's, for a horizon long enough that the
+// filter is seen to stay settled; SERIESFILTERS_NEVER_SETTLES when no horizon up to kLastHorizon
+// is, or the filter settles to no number.
+template <class P>
+int32_t SettlingBars(const P& full, double tolerance) {
+  if (!(tolerance > 0.0 && tolerance < 1.0)) return SERIESFILTERS_BAD_ARGUMENT;
+  const auto pipeline = Unscaled(full);
+  const int64_t firstWritten = P::kWritesElementZero ? 0 : 1;
+  for (int64_t horizon = kFirstHorizon; horizon <= kLastHorizon; horizon *= 2) {
+    const double high = Settled(pipeline, static_cast<float>(kLevel + kStep), horizon);
+    const double level = Settled(pipeline, static_cast<float>(kLevel), horizon);
+    if (!(Magnitude(high) < std::numeric_limits<double>::infinity()) ||
+        !(Magnitude(level) < std::numeric_limits<double>::infinity())) {
+      return SERIESFILTERS_NEVER_SETTLES;
+    }
+    const int64_t afterStep =
+        LastFarBar(pipeline, horizon, kStepBar, kStepBar, static_cast<float>(kLevel),
+                   static_cast<float>(kLevel + kStep), high, kStep * tolerance);
+    const int64_t startUp =
+        LastFarBar(pipeline, horizon, firstWritten, 0, static_cast<float>(kLevel),
+                   static_cast<float>(kLevel), level, kLevel * tolerance);
+    // Settled for good: no far bar in the horizon's last half.
+    if (afterStep < horizon / 2 && startUp < horizon / 2) {
+      const int64_t stepBars = afterStep - kStepBar + 1;
+      const int64_t startBars = startUp + 1;
+      return static_cast<int32_t>(stepBars > startBars ? stepBars : startBars);
+    }
+  }
+  return SERIESFILTERS_NEVER_SETTLES;
+}
+
+// ---- Frequency response ----
+
+template <class S>
+concept LinearStage = requires(const S stage) {
+  { stage.Transfer() } -> std::same_as<TransferFunction>;
+};
+
+template <class P>
+struct Linearity;
+template <bool kNormalised, class... Stages>
+struct Linearity<Pipeline<kNormalised, Stages...>> {
+  static constexpr bool kLinear = !kNormalised && (LinearStage<Stages> && ...);
+};
+
+template <class P>
+constexpr bool kIsLinear = Linearity<P>::kLinear;
+
+template <class... Stages>
+TransferFunction TransferOf(const StageChain<Stages...>& chain) {
+  if constexpr (sizeof...(Stages) == 1) {
+    return chain.stage.Transfer();
+  } else {
+    return chain.stage.Transfer() * TransferOf(chain.rest);
+  }
+}
+
+struct Complex {
+  double re;
+  double im;
+  friend Complex operator*(Complex a, Complex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+  }
+  friend Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
+  friend Complex operator/(Complex a, Complex b) {
+    const double d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+  }
+};
+
+constexpr double kPi = 3.141592653589793;
+
+// atan2(y, x) in (-pi, pi], in double arithmetic alone: the library takes no trigonometry from
+// the C runtime (a Windows DLL's would be x87 code). The argument is brought to within
+// tan(pi / 24) of one of 0, pi/12 and pi/6 by the addition formula, where eight terms of the
+// series are within a few units of the last place.
+double Atan(double t) {                          // 0 <= t <= 1
+  constexpr double kTan15 = 0.2679491924311227;  // tan(pi / 12) = 2 - sqrt(3)
+  constexpr double kTan30 = 0.5773502691896258;  // tan(pi / 6)
+  double base = 0.0;
+  double c = 0.0;
+  if (t > 0.6682786822) {  // tan(5 pi / 24): nearer pi/4
+    base = kPi / 4;
+    c = 1.0;
+  } else if (t > 0.4142135624) {  // tan(pi / 8)
+    base = kPi / 6;
+    c = kTan30;
+  } else if (t > 0.1316524976) {  // tan(pi / 24)
+    base = kPi / 12;
+    c = kTan15;
+  }
+  const double u = (t - c) / (1.0 + t * c);
+  const double u2 = u * u;
+  double series = 0.0;
+  for (int k = 15; k >= 1; k -= 2) series = series * u2 + (((k / 2) % 2 == 0) ? 1.0 : -1.0) / k;
+  return base + u * series;
+}
+
+double Atan2(double y, double x) {
+  const double ay = Magnitude(y);
+  const double ax = Magnitude(x);
+  if (ax == 0.0 && ay == 0.0) return 0.0;
+  double angle = ay <= ax ? Atan(ay / ax) : kPi / 2 - Atan(ax / ay);
+  if (x < 0.0) angle = kPi - angle;
+  return y < 0.0 ? -angle : angle;
+}
+
+// p(e^{-iw}) and the sum of k p_k e^{-ikw}, from the unit phasor e^{-iw}.
+void Evaluate(const Polynomial& p, Complex phasor, Complex& value, Complex& weighted) {
+  value = {0.0, 0.0};
+  weighted = {0.0, 0.0};
+  Complex power{1.0, 0.0};
+  for (int k = 0; k < p.terms; ++k) {
+    value = value + Complex{p.c[k] * power.re, p.c[k] * power.im};
+    weighted = weighted + Complex{k * p.c[k] * power.re, k * p.c[k] * power.im};
+    power = power * phasor;
+  }
+}
+
+// q(u) and q'(u), by Horner's rule.
+void EvaluateAt(const Polynomial& q, Complex u, Complex& value, Complex& slope) {
+  value = {0.0, 0.0};
+  slope = {0.0, 0.0};
+  for (int k = q.terms - 1; k >= 0; --k) {
+    slope = slope * u + value;
+    value = value * u + Complex{q.c[k], 0.0};
+  }
+}
+
+// Gain |H|, phase arg H (radians, in (-pi, pi]) and group delay (bars) at a cycle of `period`
+// bars (infinite: the trend). H is a product of factors Q(u), u = N / D; each adds to the delay
+// Re(u Q'(u) / Q(u) * (W_N / N - W_D / D)), where W_p is the sum of k p_k z^-k (for Q(u) = u, the
+// delay of N less that of D). The delay is NaN where the gain is zero.
+void ResponseAt(const TransferFunction& h, double period, double& gain, double& phase,
+                double& delay) {
+  const double w = period == std::numeric_limits<double>::infinity() ? 0.0 : 2.0 * kPi / period;
+  const Complex phasor{CorrectlyRoundedCos(w), -CorrectlyRoundedCos(w - kPi / 2)};
+  Complex value{1.0, 0.0};
+  delay = 0.0;
+  for (int f = 0; f < h.count; ++f) {
+    const RationalFactor& factor = h.factors[f];
+    Complex n, nk, d, dk, q, slope;
+    Evaluate(factor.numerator, phasor, n, nk);
+    Evaluate(factor.denominator, phasor, d, dk);
+    const Complex u = n / d;
+    EvaluateAt(factor.outer, u, q, slope);
+    value = value * q;
+    const Complex inner = (nk / n) + Complex{-(dk / d).re, -(dk / d).im};
+    delay += ((u * slope / q) * inner).re;
+  }
+  gain = SquareRoot(value.re * value.re + value.im * value.im);
+  phase = Atan2(value.im, value.re);
+  if (gain == 0.0 || delay != delay) delay = std::numeric_limits<double>::quiet_NaN();
+}
+
+template <class P>
+int32_t Response(const P& pipeline, int32_t count, const double* periods, double* gains,
+                 double* phases, double* delays) {
+  if constexpr (!kIsLinear<P>) {
+    return SERIESFILTERS_BAD_ARGUMENT;
+  } else {
+    if (count < 0 || (count > 0 && periods == nullptr)) return SERIESFILTERS_BAD_ARGUMENT;
+    const TransferFunction h = TransferOf(pipeline.stages);
+    for (int32_t i = 0; i < count; ++i) {
+      double gain, phase, delay;
+      ResponseAt(h, periods[i], gain, phase, delay);
+      if (gains != nullptr) gains[i] = gain;
+      if (phases != nullptr) phases[i] = phase;
+      if (delays != nullptr) delays[i] = delay;
+    }
+    return 0;
+  }
+}
+
+}  // namespace
+}  // namespace seriesfilters
+
+extern "C" {
+
+#define SERIESFILTERS_DECLARE(Type, name) Type name
+#define SERIESFILTERS_PASS(Type, name) name
+#define SERIESFILTERS_ANY_VALUE(Type, name) \
+  Type {}
+#define SERIESFILTERS_DEFINE_ANALYSIS(ordinal, Name, ...)                                          \
+  void SERIESFILTERS_CALL Name##SkipNaN(                                                           \
+      const float* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),        \
+      int32_t count, float* output) {                                                              \
+    const seriesfilters::DefaultFloatingPoint environment;                                         \
+    seriesfilters::RunSkippingNaN(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(      \
+                                      SERIESFILTERS_PASS, __VA_ARGS__)),                           \
+                                  input, count, output);                                           \
+  }                                                                                                \
+  int32_t SERIESFILTERS_CALL Name##SettlingBars(                                                   \
+      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), double tolerance) {        \
+    const seriesfilters::DefaultFloatingPoint environment;                                         \
+    return seriesfilters::SettlingBars(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER( \
+                                           SERIESFILTERS_PASS, __VA_ARGS__)),                      \
+                                       tolerance);                                                 \
+  }                                                                                                \
+  int32_t SERIESFILTERS_CALL Name##Response(                                                       \
+      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), int32_t count,             \
+      const double* periods, double* gains, double* phases, double* delays) {                      \
+    const seriesfilters::DefaultFloatingPoint environment;                                         \
+    return seriesfilters::Response(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(     \
+                                       SERIESFILTERS_PASS, __VA_ARGS__)),                          \
+                                   count, periods, gains, phases, delays);                         \
+  }                                                                                                \
+  static_assert(std::is_same_v<Name##SkipNaNFn, decltype(&Name##SkipNaN)>,                         \
+                "the header's " #Name "SkipNaNFn differs");                                        \
+  static_assert(std::is_same_v<Name##SettlingBarsFn, decltype(&Name##SettlingBars)>,               \
+                "the header's " #Name "SettlingBarsFn differs");                                   \
+  static_assert(std::is_same_v<Name##ResponseFn, decltype(&Name##Response)>,                       \
+                "the header's " #Name "ResponseFn differs");                                       \
+  static_assert(seriesfilters::catalogue::kFilters[ordinal - 1].linear ==                          \
+                    seriesfilters::kIsLinear<decltype(seriesfilters::Name##Pipeline(               \
+                        SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ANY_VALUE, __VA_ARGS__)))>,     \
+                "src/catalogue.json says otherwise of whether " #Name " is linear");
+SERIESFILTERS_EXPORTS(SERIESFILTERS_DEFINE_ANALYSIS)
+#undef SERIESFILTERS_DEFINE_ANALYSIS
+#undef SERIESFILTERS_ANY_VALUE
+#undef SERIESFILTERS_PASS
+#undef SERIESFILTERS_DECLARE
+
+}  // extern "C"
