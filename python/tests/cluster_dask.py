@@ -119,3 +119,33 @@ def test_arrays_of_series_equal_the_in_process_function(client, name, parameters
 def test_bad_arguments_raise_before_any_task(call, error, words):
     with pytest.raises(error, match=words):
         call()
+
+
+def frame_with(flaw, seed=9):
+    """A long frame with one flawed row: no symbol (NaN, None) or no time (NaN, NaT)."""
+    frame = long_frame(symbols=6, bars=40, seed=seed).drop(columns="row")
+    if flaw in ("NaN time", "NaT time"):
+        frame["time"] = (frame["time"].astype(float) if flaw == "NaN time"
+                         else pd.Timestamp("2024-01-01") + pd.to_timedelta(frame["time"], "D"))
+        frame.loc[17, "time"] = np.nan if flaw == "NaN time" else pd.NaT
+    else:
+        frame["symbol"] = frame["symbol"].astype(object)
+        frame.loc[17, "symbol"] = np.nan if flaw == "NaN symbol" else None
+    return frame
+
+
+@pytest.mark.parametrize("flaw, words", [("NaN symbol", "symbol: 1 rows have no symbol"),
+                                         ("None symbol", "symbol: 1 rows have no symbol"),
+                                         ("NaN time", "time: 1 rows have no time"),
+                                         ("NaT time", "time: 1 rows have no time")])
+@pytest.mark.parametrize("partitions", [1, 2, 3])
+@pytest.mark.parametrize("partitioned", [False, True])
+def test_rows_without_symbol_or_time_are_refused_however_partitioned(flaw, words, partitions,
+                                                                      partitioned):
+    frame = frame_with(flaw)
+    data = dd.from_pandas(frame, npartitions=partitions, sort=False)
+    result = sfd.super_smoother(data, 20, value="close", partitioned=partitioned)
+    with pytest.raises(ValueError, match=words):
+        result.compute(scheduler="sync")
+    with pytest.raises(ValueError, match=words):
+        sfd.filter_long(frame, "super_smoother", (20,), value="close")
