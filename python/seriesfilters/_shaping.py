@@ -261,6 +261,9 @@ def _flat_names(labels, grids, series_count):
     for combination in _grid_labels(grids):
         for label in labels:
             names.append(combination if label in (None, "") else f"{label} {combination}")
+    if len(set(names)) != len(names):
+        raise ValueError(f"{' and '.join(name for name, _ in grids)}: a grid that repeats a "
+                         "value would repeat a column name, which polars and Arrow refuse")
     return names
 
 
@@ -280,7 +283,7 @@ def result(out, shape, grids, series_count, length):
             return pl.Series(shape.labels, out[0])
         labels = [shape.labels] if form == "polars-series" else shape.labels
         names = _flat_names(labels, grids, series_count)
-        return pl.DataFrame({name: row for name, row in zip(names, out)})
+        return pl.DataFrame([pl.Series(name, row) for name, row in zip(names, out)])
     import pyarrow as pa
 
     if form in ("arrow-array", "arrow-chunked") and not grids:

@@ -61,7 +61,10 @@ def in_process(frame, name, parameters):
 
 
 def has_shuffle(collection):
-    return any("shuffle" in str(name) for name in collection.dask.layers)
+    graph = collection.__dask_graph__()
+    names = getattr(graph, "layers", None) or {key[0] if isinstance(key, tuple) else key
+                                               for key in graph}
+    return any("shuffle" in str(name) for name in names)
 
 
 @pytest.mark.parametrize("name, parameters", CASES)
@@ -140,12 +143,12 @@ def frame_with(flaw, seed=9):
                                          ("NaT time", "time: 1 rows have no time")])
 @pytest.mark.parametrize("partitions", [1, 2, 3])
 @pytest.mark.parametrize("partitioned", [False, True])
-def test_rows_without_symbol_or_time_are_refused_however_partitioned(flaw, words, partitions,
-                                                                      partitioned):
+def test_rows_without_symbol_or_time_are_refused_however_partitioned(client, flaw, words,
+                                                                      partitions, partitioned):
     frame = frame_with(flaw)
     data = dd.from_pandas(frame, npartitions=partitions, sort=False)
     result = sfd.super_smoother(data, 20, value="close", partitioned=partitioned)
     with pytest.raises(ValueError, match=words):
-        result.compute(scheduler="sync")
+        client.compute(result).result()
     with pytest.raises(ValueError, match=words):
         sfd.filter_long(frame, "super_smoother", (20,), value="close")

@@ -13,12 +13,15 @@ from pathlib import Path
 HEADER = "# Generated from the catalogue by python/tools/write_stubs.py: do not edit.\n"
 
 # The input kinds and what each gives back: (annotation of series, result with scalar
-# parameters, result with a grid).
+# parameters, result with a grid). numpy arrays and lists come first, so that their results are
+# typed even where pandas or pyarrow are untyped (their classes are then Any); any other array-like
+# last.
 KINDS = [
-    ("pd.DataFrame", "pd.DataFrame", "pd.DataFrame"),
-    ("pd.Series", "pd.Series", "pd.DataFrame"),
+    ("Numbers", "NDArray[np.float32]", "NDArray[np.float32]"),
     ("pl.DataFrame", "pl.DataFrame", "pl.DataFrame"),
     ("pl.Series", "pl.Series", "pl.DataFrame"),
+    ("pd.DataFrame", "pd.DataFrame", "pd.DataFrame"),
+    ("pd.Series", "pd.Series", "pd.DataFrame"),
     ("pa.Table", "pa.Table", "pa.Table"),
     ("pa.RecordBatch", "pa.RecordBatch", "pa.RecordBatch"),
     ("pa.ChunkedArray", "pa.ChunkedArray", "pa.Table"),
@@ -51,7 +54,8 @@ def function_stubs(described) -> str:
     grids = ", ".join(f"{p.name}: {grid(p)}" for p in described.parameters)
     lines = []
     for series, one, many in KINDS:
-        out = "out: NDArray[np.float32] | None = None" if series == "ArrayLike" else "out: None = None"
+        out = ("out: NDArray[np.float32] | None = None" if series in ("Numbers", "ArrayLike")
+               else "out: None = None")
         if one == many:
             lines.append(f"@overload\ndef {name}(series: {series}, {grids}, {KEYWORDS}, "
                          f"{out}) -> {one}: ...")
@@ -65,7 +69,7 @@ def function_stubs(described) -> str:
 
 PACKAGE = '''{header}from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import overload
+from typing import Any, TypeAlias, overload
 
 import numpy as np
 import pandas as pd
@@ -75,6 +79,8 @@ from numpy.typing import ArrayLike, NDArray
 
 from . import dask as dask
 from . import stream as stream
+
+Numbers: TypeAlias = NDArray[Any] | Sequence[float] | Sequence[Sequence[float]]
 
 __version__: str
 
