@@ -1,6 +1,7 @@
 # The Python package's tests (included from python/CMakeLists.txt with the tests on):
 #   python.BindingAndPlots, python.DaskCluster  the suite on the staged package in the build tree,
 #                                               with Debian's python3 and its numpy, pandas, Dask
+#   python.CMakeInstall                         cmake --install of the package into a new prefix
 #   python.PipInstall                           a fresh venv, `pip install ./python` with build
 #                                               isolation, and the index's numpy, pandas, polars,
 #                                               pyarrow, Dask (the fixture of the next two)
@@ -9,6 +10,8 @@
 #                                               auditwheel repair, the repaired wheel installed in
 #                                               a second fresh venv on Debian's packages, and the
 #                                               suite against it
+#   python.BenchmarkPeers                       the numba and scipy benchmark on small sizes, which
+#                                               checks that numba's bits are the library's
 #   readme.PythonSnippet<n>                     the README's Python snippets, in the first venv
 include(${PROJECT_SOURCE_DIR}/cmake/OptionalTests.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/ReadmeSnippets.cmake)
@@ -32,6 +35,9 @@ else()
   set_tests_properties(python.BindingAndPlots python.DaskCluster PROPERTIES
     ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_BINARY_DIR};${clean_environment}" TIMEOUT 600)
 endif()
+add_test(NAME python.CMakeInstall
+         COMMAND bash ${tests}/cmake_install.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+                 ${SERIESFILTERS_PYTHON})
 
 # The venvs need Debian's python3-venv and the package index.
 execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import venv, ensurepip"
@@ -55,5 +61,9 @@ add_test(NAME python.WheelFromSdist
                  ${SERIESFILTERS_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR} ${venvs}/wheel)
 set_tests_properties(python.WheelFromSdist PROPERTIES
   FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 1200)
+add_test(NAME python.BenchmarkPeers
+         COMMAND ${venvs}/index/bin/python ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench_peers.py --quick)
+set_tests_properties(python.BenchmarkPeers PROPERTIES
+  FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 600)
 seriesfilters_readme_python_snippet_tests(${venvs}/index/bin/python
   FIXTURES python_index_venv ENVIRONMENT ${clean_environment})
