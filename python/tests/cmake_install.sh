@@ -9,7 +9,13 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --component python --prefix "$prefix" >/dev/null
 destination=$("$cmake" -L -N "$build" | sed -n 's/^SERIESFILTERS_PYTHON_INSTALL_DIR:STRING=//p')
-case "$destination" in /*) ;; *) destination=$prefix/$destination ;; esac
+# By default, where this Python's own packages go under a prefix.
+expected=$("$python" -c 'import sys; print("lib/python%d.%d/site-packages" % sys.version_info[:2])')
+[ "$destination" = "$expected" ] || {
+  echo "SERIESFILTERS_PYTHON_INSTALL_DIR is $destination, not $expected" >&2
+  exit 1
+}
+destination=$prefix/$destination
 cd "$prefix"
 for file in __init__.py __init__.pyi py.typed catalogue.json _version.py libseriesfilters.so.1 \
             libseriesfilters_ext.so.1; do

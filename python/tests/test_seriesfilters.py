@@ -429,7 +429,8 @@ def test_the_accessor_is_the_function_on_the_frame():
 
 
 FIRST_CALLS = """
-import threading
+import sys, threading
+sys.setswitchinterval(1e-6)  # threads switch as often as they can, to open any race
 import numpy as np
 import seriesfilters as sf
 series = np.linspace(100.0, 120.0, 64)
