@@ -3,6 +3,8 @@ call goes straight to the compiled module), their signatures and their docstring
 
 from __future__ import annotations
 
+import textwrap
+
 import numpy as np
 
 from . import _arguments, _engine, _shaping
@@ -155,10 +157,13 @@ def _example(described: Filter) -> str:
 
 def docstring(described: Filter) -> str:
     parameters = "\n".join(
-        f"{p.name} : {p.type.__name__} or list of {p.type.__name__}\n    {p.summary} Typical: "
-        f"{p.typical!r}." + (" Rounded to float32." if p.type is float else "")
+        f"{p.name} : {p.type.__name__} or list of {p.type.__name__}\n" + textwrap.fill(
+            f"{p.summary} Typical: {p.typical!r}."
+            + (" Rounded to float32." if p.type is float else ""),
+            width=96, initial_indent="    ", subsequent_indent="    ")
         for p in described.parameters)
-    return (f"{signature(described)}\n\n{described.summary} (The library's {described.export}.)"
+    summary = textwrap.fill(f"{described.summary} (The library's {described.export}.)", width=96)
+    return (f"{signature(described)}\n\n{summary}"
             f"\n\nParameters\n----------\n{_SERIES_DOC}\n{parameters}\n{_COMMON_DOC}\n\n"
             f"Elements left NaN\n-----------------\n{_UNWRITTEN_DOC[described.unwritten]} "
             "Before each series' first element that is not NaN,\nall of them (see "

@@ -38,6 +38,7 @@ from __future__ import annotations
 
 import ctypes
 import math
+import textwrap
 import threading
 
 import numpy as np
@@ -240,7 +241,7 @@ def _docstring(described: Filter) -> str:
              "the scale is zero." if described.unwritten == "all-when-scale-zero" else "")
     return f"""{described.export}({names})
 
-{described.summary} One bar at a time, as ``seriesfilters.{described.name}``.{scale}
+{textwrap.fill(f"{described.summary} One bar at a time, as ``seriesfilters.{described.name}``.", width=96)}{scale}
 
 Parameters
 ----------

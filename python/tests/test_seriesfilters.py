@@ -355,8 +355,9 @@ def test_docstrings_read_like_reference_pages():
             f"{described.name}(series, {', '.join(p.name for p in described.parameters)}, *, "
             "workers=None, skip_leading_nan=True, out=None)")
         for section in ["Parameters", "Elements left NaN", "skip_leading_nan", "Example",
-                        "Raises", "workers", "float32", described.summary]:
+                        "Raises", "workers", "float32"]:
             assert section in doc, (function.__name__, section)
+        assert described.summary in " ".join(doc.split()), function.__name__
         for parameter in list(inspect.signature(function).parameters):
             assert f"{parameter} :" in doc, (function.__name__, parameter)
         for parameter in described.parameters:
@@ -364,8 +365,10 @@ def test_docstrings_read_like_reference_pages():
     streams = list(sf.stream.classes().values())
     assert [stream.__name__ for stream in streams] == [d.export for d in FILTERS]
     for stream in streams:
-        for section in ["Parameters", "Leading NaN", "Example", stream.filter.summary]:
-            assert section in inspect.getdoc(stream), (stream.__name__, section)
+        doc = inspect.getdoc(stream)
+        for section in ["Parameters", "Leading NaN", "Example"]:
+            assert section in doc, (stream.__name__, section)
+        assert stream.filter.summary in " ".join(doc.split()), stream.__name__
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
     documented = [function_of(d) for d in FILTERS] + streams
