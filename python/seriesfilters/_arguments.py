@@ -54,7 +54,7 @@ def workers(value) -> int:
         return 1
     if isinstance(value, bool) or not isinstance(value, numbers.Integral) or value < 1:
         raise ValueError(f"workers must be a positive integer, got {value!r}")
-    return int(value)
+    return min(int(value), INT32_MAX)  # no more threads are started than there are series
 
 
 def skip(value) -> bool:

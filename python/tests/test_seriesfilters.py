@@ -243,6 +243,13 @@ def test_large_results_reusing_memory_hold_only_their_own_values(path, described
         del result
 
 
+def test_more_workers_than_series_is_fine(path):
+    rows = universe(count=12, length=60)
+    want = sf.super_smoother(rows, 10)
+    for workers in (12, 13, 2**40, 10**20):
+        assert (bits(sf.super_smoother(rows, 10, workers=workers)) == bits(want)).all(), workers
+
+
 def test_out_receives_the_result(path):
     rows = universe(count=12, length=50)
     out = np.full((2,) + rows.shape, 7.0, dtype=np.float32)
