@@ -4,7 +4,8 @@
 // from the export list (export_list.h, written from the catalogue), so each export's parameter
 // types and unwritten elements come from there. Arguments are checked by the package; this module
 // checks only what keeps memory safe (formats, lengths, bounds) and, on the fast path, what makes
-// a call suitable for it.
+// a call suitable for it. It also takes a stream's bar to the companion library, without ctypes'
+// conversions.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -24,6 +25,7 @@
 #include "export_list.h"
 #include "memory_pool.h"
 #include "seriesfilters.h"
+#include "seriesfilters_stream.h"
 
 namespace {
 
@@ -633,6 +635,56 @@ PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   Py_RETURN_NONE;
 }
 
+// The companion library's per-bar stream calls, given by bind_streams.
+using StreamUpdate = int32_t(SERIESFILTERS_CALL*)(SeriesFilterStream*, float, float*);
+using StreamPeek = int32_t(SERIESFILTERS_CALL*)(const SeriesFilterStream*, float, float*);
+StreamUpdate streamUpdate = nullptr;
+StreamPeek streamPeek = nullptr;
+
+// bind_streams(update, peek): the addresses of SeriesFilterStreamUpdate and
+// SeriesFilterStreamPeek.
+PyObject* BindStreams(PyObject*, PyObject* args) {
+  PyObject *update, *peek;
+  if (!PyArg_ParseTuple(args, "OO", &update, &peek)) return nullptr;
+  void* updateAddress = PyLong_AsVoidPtr(update);
+  void* peekAddress = PyLong_AsVoidPtr(peek);
+  if (updateAddress == nullptr || peekAddress == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
+    return nullptr;
+  }
+  streamUpdate = reinterpret_cast<StreamUpdate>(updateAddress);
+  streamPeek = reinterpret_cast<StreamPeek>(peekAddress);
+  Py_RETURN_NONE;
+}
+
+// One bar through a stream at `address` (the package's own state block): its value as a float,
+// NaN where the filter writes none, or None for a bad state. x is a float.
+template <class Function>
+PyObject* Step(Function step, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 2 || !PyFloat_Check(args[1]) || step == nullptr) {
+    PyErr_SetString(PyExc_TypeError, "takes a stream's address and a float, once bound");
+    return nullptr;
+  }
+  auto* stream = static_cast<SeriesFilterStream*>(PyLong_AsVoidPtr(args[0]));
+  if (stream == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null stream");
+    return nullptr;
+  }
+  float value = 0;
+  int32_t status = step(stream, static_cast<float>(PyFloat_AS_DOUBLE(args[1])), &value);
+  if (status == SERIESFILTERS_STREAM_WRITTEN) return PyFloat_FromDouble(value);
+  if (status == SERIESFILTERS_STREAM_UNWRITTEN) return PyFloat_FromDouble(kNan);
+  Py_RETURN_NONE;
+}
+
+// update(address, x) and peek(address, x): SeriesFilterStreamUpdate and SeriesFilterStreamPeek.
+PyObject* Update(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Step(streamUpdate, args, nargs);
+}
+PyObject* Peek(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Step(streamPeek, args, nargs);
+}
+
 template <auto function>
 PyCFunction Fast() {
   return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
@@ -649,6 +701,10 @@ PyMethodDef methods[] = {
     {"many", Fast<Many>(), METH_FASTCALL,
      "many(ordinal, x, x_offsets, counts, out, out_offsets, skip, workers, x_step, "
      "*parameters)."},
+    {"bind_streams", BindStreams, METH_VARARGS,
+     "bind_streams(update, peek): the stream functions' addresses."},
+    {"update", Fast<Update>(), METH_FASTCALL, "update(address, x): a stream's next bar."},
+    {"peek", Fast<Peek>(), METH_FASTCALL, "peek(address, x): the bar x, not committed."},
     {"block", seriesfilters::python::NewBlock, METH_O,
      "block(size): writable result memory of at least size bytes."},
     {nullptr, nullptr, 0, nullptr}};

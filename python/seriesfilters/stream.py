@@ -43,7 +43,7 @@ import threading
 
 import numpy as np
 
-from . import _arguments, _loading, _shaping
+from . import _arguments, _engine, _loading, _shaping
 from ._catalogue import FILTERS, Filter
 
 STATE_BYTES = 256
@@ -65,7 +65,9 @@ _STATE = ctypes.POINTER(SeriesFilterStream)
 _C_TYPES = {int: ctypes.c_int32, float: ctypes.c_float}
 
 _lock = threading.Lock()
-_bound = None  # (path, initialisers, update, peek, bars, update_many), published when complete
+# (path, initialisers, update, peek, bars, update_many), published when complete; update and peek
+# take (address of a state, float) and return the bar's value, NaN, or None for a bad state.
+_bound = None
 
 
 def _bind():
@@ -94,14 +96,36 @@ def _bind():
             raise OSError(f"seriesfilters: {path} is not a companion library with streams: "
                           f"{error}") from error
         for function in (update, peek):
-            function.argtypes = [_STATE, ctypes.c_float, ctypes.POINTER(ctypes.c_float)]
+            function.argtypes = [ctypes.c_void_p, ctypes.c_float, ctypes.POINTER(ctypes.c_float)]
             function.restype = ctypes.c_int32
         bars.argtypes = [_STATE]
         bars.restype = ctypes.c_int64
         update_many.argtypes = [_STATE, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p]
         update_many.restype = ctypes.c_int32
-        _bound = (path, initialisers, update, peek, bars, update_many)
+        module = _engine.native()
+        if module is not None:  # the bar goes through the compiled module, faster than ctypes
+            module.bind_streams(*(ctypes.cast(f, ctypes.c_void_p).value for f in (update, peek)))
+            steps = (module.update, module.peek)
+        else:
+            steps = (_by_ctypes(update), _by_ctypes(peek))
+        _bound = (path, initialisers, *steps, bars, update_many)
         return _bound
+
+
+_values = threading.local()  # each thread's float for the library to store a bar's value in
+
+
+def _by_ctypes(function):
+    """A stream call through ctypes, as the compiled module's update and peek are called."""
+    def step(address, x):
+        try:
+            value = _values.value
+        except AttributeError:
+            value = _values.value = ctypes.c_float()
+        status = function(address, x, value)
+        return value.value if status == _WRITTEN else _NAN if status == _UNWRITTEN else None
+
+    return step
 
 
 def library_path() -> str:
@@ -123,7 +147,7 @@ def _restore(cls, parameters: tuple, state: bytes):
     if not isinstance(state, (bytes, bytearray)) or len(state) != STATE_BYTES:
         raise ValueError(f"seriesfilters: a saved {cls.__name__} state must be {STATE_BYTES} "
                          "bytes")
-    stream._state = SeriesFilterStream.from_buffer_copy(state)
+    stream._hold(SeriesFilterStream.from_buffer_copy(state))
     if _bind()[4](stream._state) < 0:
         raise _bad_state()
     return stream
@@ -132,40 +156,39 @@ def _restore(cls, parameters: tuple, state: bytes):
 class Stream:
     """What every stream does; each filter's class names its filter and parameters."""
 
-    __slots__ = ("_state", "_value", "_parameters")
+    __slots__ = ("_state", "_address", "_parameters")
     filter: Filter  # the filter, from seriesfilters.filters()
 
     def _start(self, parameters: tuple) -> None:
         initialise = _bind()[1][self.filter.export]
         self._parameters = parameters
-        self._state = SeriesFilterStream()
-        self._value = ctypes.c_float()  # where the library stores each bar's value
+        self._hold(SeriesFilterStream())
         if initialise(self._state, *parameters) != 0:
             raise _bad_state()
+
+    def _hold(self, state: SeriesFilterStream) -> None:
+        self._state = state
+        self._address = ctypes.addressof(state)  # what each bar is given to
 
     def update(self, x: float) -> float:
         """Commits bar x and returns its value, a float: element k of the whole-series function
         on bars 0 to k (NaN where that leaves it unwritten)."""
         if x.__class__ is not float:
             x = _arguments.bar(x)
-        status = _update(self._state, x, self._value)
-        if status == _WRITTEN:
-            return self._value.value
-        if status == _UNWRITTEN:
-            return _NAN
-        raise _bad_state()
+        value = _update(self._address, x)
+        if value is None:
+            raise _bad_state()
+        return value
 
     def peek(self, x: float) -> float:
         """The value that update(x) would return now, without committing x: for the bar that is
         still forming. The stream is not changed."""
         if x.__class__ is not float:
             x = _arguments.bar(x)
-        status = _peek(self._state, x, self._value)
-        if status == _WRITTEN:
-            return self._value.value
-        if status == _UNWRITTEN:
-            return _NAN
-        raise _bad_state()
+        value = _peek(self._address, x)
+        if value is None:
+            raise _bad_state()
+        return value
 
     def update_many(self, series):
         """Commits the bars of series in order and returns their values as float32, NaN where
@@ -196,8 +219,7 @@ class Stream:
         """An independent stream in the same state: both may go on with different bars."""
         twin = object.__new__(type(self))
         twin._parameters = self._parameters
-        twin._state = SeriesFilterStream.from_buffer_copy(self._state)
-        twin._value = ctypes.c_float()
+        twin._hold(SeriesFilterStream.from_buffer_copy(self._state))
         return twin
 
     def __copy__(self):
@@ -215,17 +237,17 @@ class Stream:
         return f"{type(self).__name__}({parameters}, bars={bars if bars >= 0 else 'bad state'})"
 
 
-def _update(state, x, value):
-    """Binds on first use, then is replaced by the library's function."""
+def _update(address, x):
+    """Binds on first use, then is replaced by the bound update."""
     global _update, _peek
     _update, _peek = _bind()[2], _bind()[3]
-    return _update(state, x, value)
+    return _update(address, x)
 
 
-def _peek(state, x, value):
+def _peek(address, x):
     global _update, _peek
     _update, _peek = _bind()[2], _bind()[3]
-    return _peek(state, x, value)
+    return _peek(address, x)
 
 
 _INIT_SOURCE = '''\

@@ -21,6 +21,7 @@ import pytest
 
 import seriesfilters as sf
 from seriesfilters import _loading, stream
+from support import python_environment
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -379,7 +380,7 @@ def place(path, source):
 MAIN_NAME = _loading.library_names()[0]
 EXT_NAME = _loading.library_names("seriesfilters_ext")[0]
 FOUND_SCRIPT = """
-from seriesfilters import _loading, stream
+from seriesfilters import stream
 assert stream.SuperSmoother(10).update_many([100, 101]).tolist() == [100, 101]
 print(stream.library_path())
 """
@@ -407,7 +408,7 @@ def test_the_companion_library_is_found_in_order(tmp_path, where):
 
 MISSING_SCRIPT = """
 import seriesfilters as sf
-from seriesfilters import _loading, stream
+from seriesfilters import stream
 assert sf.super_smoother([1.0, 2.0], 3).shape == (2,)  # no companion needed for these
 try:
     stream.SuperSmoother(10.0)
@@ -433,3 +434,33 @@ def test_a_missing_companion_library_is_named_with_where_it_was_looked_for(tmp_p
     else:
         assert str(tmp_path / "lib" / EXT_NAME) in run.stderr
         assert str(tmp_path / "package" / "seriesfilters" / EXT_NAME) in run.stderr
+
+
+STREAM_BITS_SCRIPT = """
+import sys
+import numpy as np
+import seriesfilters as sf
+bars = np.load(sys.argv[1])
+for cls in sf.stream.classes().values():
+    stream = cls(*cls.filter.typical)
+    values = []
+    for x in bars.tolist():
+        values += [stream.peek(x), stream.update(x)]
+    print(cls.__name__, np.float32(values).view(np.uint32).tobytes().hex())
+"""
+
+
+def test_streams_on_the_ctypes_path_give_the_same_bits(tmp_path):
+    """Without the compiled module, update and peek go through ctypes, with the same bits."""
+    bars = tmp_path / "bars.npy"
+    np.save(bars, SERIES["wild"])
+    runs = {}
+    for path, setting in [("compiled", ""), ("ctypes", "1")]:
+        run = subprocess.run([sys.executable, "-c", STREAM_BITS_SCRIPT, str(bars)],
+                             capture_output=True, text=True,
+                             env=python_environment(SERIESFILTERS_NO_NATIVE=setting))
+        assert run.returncode == 0, run.stderr
+        runs[path] = run.stdout.splitlines()
+    assert len(runs["compiled"]) == len(FILTERS)
+    for compiled, by_ctypes in zip(runs["compiled"], runs["ctypes"]):
+        assert compiled == by_ctypes, compiled.split()[0]
