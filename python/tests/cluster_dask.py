@@ -2,7 +2,6 @@
 bit for bit the in-process functions."""
 
 import os
-from pathlib import Path
 
 import numpy as np
 import pandas as pd
@@ -15,6 +14,7 @@ distributed = pytest.importorskip("distributed")
 
 import seriesfilters as sf  # noqa: E402
 import seriesfilters.dask as sfd  # noqa: E402
+from support import python_environment  # noqa: E402
 
 CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
          ("laguerre_filter", (0.8, 20)), ("one_euro_filter", (10, 0.5))]
@@ -22,10 +22,8 @@ CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
 
 @pytest.fixture(scope="module")
 def client():
-    if not os.environ.get("SERIESFILTERS_TEST_INSTALLED"):  # the workers import this checkout
-        source = str(Path(__file__).resolve().parents[1])
-        os.environ["PYTHONPATH"] = os.pathsep.join(
-            [source] + [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p])
+    # The worker processes import the package that this process imported.
+    os.environ["PYTHONPATH"] = python_environment()["PYTHONPATH"]
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=":0") as cluster, \
             distributed.Client(cluster) as client:
