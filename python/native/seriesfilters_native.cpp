@@ -626,7 +626,11 @@ PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     total += static_cast<double>(n);
   }
 
+  // A thread costs tens of microseconds to start: each is given at least kLeastPerThread
+  // elements, so that asking for many workers never makes a small batch slower.
+  constexpr double kLeastPerThread = 1 << 16;
   workers = std::clamp<long>(workers, 1, std::max<Py_ssize_t>(laneCount, 1));
+  workers = std::min<long>(workers, std::max<long>(1, static_cast<long>(total / kLeastPerThread)));
   std::atomic<bool> ok{true};
   Py_BEGIN_ALLOW_THREADS;
   RunAll(lanes, laneCount, total, workers, &ok);

@@ -39,7 +39,7 @@ from . import _engine, _loading
 from ._catalogue import FILTERS as _FILTERS
 from ._catalogue import Filter, Parameter
 from ._functions import FUNCTIONS as _FUNCTIONS
-from ._version import __version__
+from ._version import __version__ as __version__
 
 globals().update(_FUNCTIONS)
 

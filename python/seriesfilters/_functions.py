@@ -94,7 +94,8 @@ series : list, numpy array, pandas Series or DataFrame, polars Series or DataFra
 
 _COMMON_DOC = """\
 workers : int, optional
-    Threads to share the series among (default 1); the results do not depend on it.
+    Threads to share the series among (default 1), at most one per 65536 elements, since a
+    thread costs more to start than a smaller share takes; the results do not depend on it.
 skip_leading_nan : bool, default True
     Start each series at its first element that is not NaN and leave the elements before it
     NaN, so that a series that starts late (after ``pct_change``, a rolling window, a symbol

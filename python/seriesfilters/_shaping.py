@@ -252,7 +252,7 @@ def _grid_labels(grids):
             for combination in itertools.product(*(items for _, items in grids))]
 
 
-def _flat_names(labels, grids, series_count):
+def _flat_names(labels, grids):
     """Column names for polars and Arrow results: each series' name (None for one unnamed
     series), followed by its parameter set when there is a grid."""
     if not grids:
@@ -282,7 +282,7 @@ def result(out, shape, grids, series_count, length):
         if form == "polars-series" and not grids:
             return pl.Series(shape.labels, out[0])
         labels = [shape.labels] if form == "polars-series" else shape.labels
-        names = _flat_names(labels, grids, series_count)
+        names = _flat_names(labels, grids)
         return pl.DataFrame([pl.Series(name, row) for name, row in zip(names, out)])
     import pyarrow as pa
 
@@ -295,7 +295,7 @@ def result(out, shape, grids, series_count, length):
                                  for start, length in zip(starts, shape.chunks)],
                                 type=pa.float32())
     labels = shape.labels if form in ("arrow-table", "arrow-batch") else [None]
-    names = _flat_names(labels, grids, series_count)
+    names = _flat_names(labels, grids)
     columns = [pa.array(row, type=pa.float32()) for row in out]
     if form == "arrow-batch":
         return pa.RecordBatch.from_arrays(columns, names=names)

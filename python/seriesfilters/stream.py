@@ -261,9 +261,11 @@ def _docstring(described: Filter) -> str:
     typical = ", ".join(repr(value) for value in described.typical)
     scale = ("\n\nBar k < 99 is scaled by bars 0 to k, every later bar by bars 0 to 99; NaN while "
              "the scale is zero." if described.unwritten == "all-when-scale-zero" else "")
+    summary = textwrap.fill(f"{described.summary} One bar at a time, as "
+                            f"``seriesfilters.{described.name}``.", width=96)
     return f"""{described.export}({names})
 
-{textwrap.fill(f"{described.summary} One bar at a time, as ``seriesfilters.{described.name}``.", width=96)}{scale}
+{summary}{scale}
 
 Parameters
 ----------

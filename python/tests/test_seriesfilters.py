@@ -8,7 +8,6 @@ import ctypes
 import doctest
 import inspect
 import itertools
-import os
 import re
 import subprocess
 import sys
@@ -241,6 +240,24 @@ def test_large_results_reusing_memory_hold_only_their_own_values(path, described
         for k in range(0, len(rows), 37):
             assert (bits(result[k]) == bits(export(name, rows[k], parameters))).all(), k
         del result
+
+
+@pytest.mark.parametrize("workers", [1, 3, 7])
+def test_series_of_many_lengths_on_many_threads(path, workers):
+    """Lanes of very different lengths (a long-form frame), enough of them for every worker to
+    get a block: each symbol's result is the function's on its series alone."""
+    rng = np.random.default_rng(17)
+    lengths = [int(n) for n in rng.integers(0, 40_000, size=30)] + [90_000, 1, 0]
+    frame = pd.DataFrame({
+        "symbol": np.repeat([f"S{k}" for k in range(len(lengths))], lengths),
+        "close": 100 + np.cumsum(rng.normal(size=sum(lengths)))})
+    for described in FILTERS:
+        result = sf.dask.filter_long(frame, described.name, described.typical, time=None,
+                                     value="close", workers=workers)
+        for symbol, rows in frame.groupby("symbol"):
+            alone = function_of(described)(rows["close"].to_numpy(), *described.typical)
+            assert (bits(result[rows.index].to_numpy()) == bits(alone)).all(), (described.name,
+                                                                                 symbol)
 
 
 def test_more_workers_than_series_is_fine(path):

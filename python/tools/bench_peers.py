@@ -176,10 +176,11 @@ def main():
     print(f"\n{rows_count} series of {row_length} float32 elements:")
     for label, value in times.items():
         print(f"  {label:40s} {value * 1e3:9.2f} ms")
-    print(f"  numba one row after another / the binding on 1 worker: "
-          f"{times['numba, one row after another'] / times['sf.super_smoother, 1 worker']:.2f}")
-    print(f"  numba prange / the binding, {threads} threads: "
-          f"{times[f'numba prange, {threads} threads'] / times[f'sf.super_smoother, {threads} workers']:.2f}")
+    serial = times["numba, one row after another"] / times["sf.super_smoother, 1 worker"]
+    parallel = (times[f"numba prange, {threads} threads"]
+                / times[f"sf.super_smoother, {threads} workers"])
+    print(f"  numba one row after another / the binding on 1 worker: {serial:.2f}")
+    print(f"  numba prange / the binding, {threads} threads: {parallel:.2f}")
 
     if failures:
         raise SystemExit("bench_peers: numba's bits differ from the library's: "
