@@ -1,11 +1,13 @@
 """The pandas accessor ``sf``: ``frame.sf.super_smoother(20)`` is
 ``seriesfilters.super_smoother(frame, 20)``, for a Series or a DataFrame. Made from the catalogue
-and registered when the package is imported, where pandas is installed."""
+and registered when the package is imported, or when pandas is, whichever comes later."""
 
 from __future__ import annotations
 
+import importlib.abc
 import importlib.util
 import inspect
+import sys
 
 from ._functions import FUNCTIONS
 
@@ -43,13 +45,41 @@ for _name, _function in FUNCTIONS.items():
 _registered = False
 
 
-def register() -> None:
-    """Registers ``sf`` on pandas Series and DataFrames, once, where pandas is installed."""
+def _register_now() -> None:
     global _registered
-    if _registered or importlib.util.find_spec("pandas") is None:
+    if _registered:
         return
     import pandas as pd
 
     pd.api.extensions.register_series_accessor("sf")(Accessor)
     pd.api.extensions.register_dataframe_accessor("sf")(Accessor)
     _registered = True
+
+
+class _WhenPandasIsImported(importlib.abc.MetaPathFinder):
+    """Registers the accessor as soon as pandas has been imported, so that importing this
+    package does not import pandas (a third of a second) for those who never use it."""
+
+    def find_spec(self, name, path=None, target=None):
+        if name != "pandas":
+            return None
+        sys.meta_path.remove(self)
+        spec = importlib.util.find_spec(name)
+        if spec is not None and spec.loader is not None:
+            execute = spec.loader.exec_module
+
+            def execute_then_register(module):
+                execute(module)
+                _register_now()
+
+            spec.loader.exec_module = execute_then_register
+        return spec
+
+
+def register() -> None:
+    """Registers ``sf`` on pandas Series and DataFrames: now if pandas is imported, else once it
+    is (where it is installed)."""
+    if "pandas" in sys.modules:
+        _register_now()
+    elif importlib.util.find_spec("pandas") is not None:
+        sys.meta_path.insert(0, _WhenPandasIsImported())

@@ -455,6 +455,22 @@ def test_the_accessor_is_the_function_on_the_frame():
     assert "super_smoother" in dir(frame.sf)
 
 
+ACCESSOR_AFTER = """
+import sys
+import seriesfilters as sf
+assert "pandas" not in sys.modules, "importing the package imported pandas"
+import pandas as pd
+frame = pd.DataFrame({"a": [100.0, 101.0, 103.0]})
+assert frame.sf.super_smoother(10).equals(sf.super_smoother(frame, 10))
+"""
+
+
+def test_the_accessor_comes_with_pandas_imported_later():
+    run = subprocess.run([sys.executable, "-c", ACCESSOR_AFTER], capture_output=True, text=True,
+                         env=python_environment())
+    assert run.returncode == 0, run.stderr
+
+
 FIRST_CALLS = """
 import sys, threading
 sys.setswitchinterval(1e-6)  # threads switch as often as they can, to open any race
