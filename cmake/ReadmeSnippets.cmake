@@ -1,8 +1,8 @@
 # Every C snippet of the README, compiled and run as a test, so that what a newcomer copies works.
 # Snippets that include <windows.h> are built by the Windows cross build and run under Wine;
 # the others by the native build, those that include <dlfcn.h> loading the library at run time.
-# The Python snippets run from the project's root with the binding and this build's libraries,
-# when seriesfilters_readme_python_snippet_tests is given a Python.
+# The Python snippets run from the project's root, with the Python and the environment that
+# seriesfilters_readme_python_snippet_tests is given.
 include_guard(GLOBAL)
 
 # Writes each snippet of the README fenced as ```<language>, in order, to
@@ -76,8 +76,11 @@ function(seriesfilters_readme_snippet_tests)
   endforeach()
 endfunction()
 
-# Each Python snippet of the README, run by <python> from the project's root.
+# Each Python snippet of the README, run by <python> from the project's root with the package
+# that <python> imports. FIXTURES: the test fixtures that set that up; ENVIRONMENT: name=value
+# settings for the tests.
 function(seriesfilters_readme_python_snippet_tests python)
+  cmake_parse_arguments(PARSE_ARGV 1 snippet "" "" "FIXTURES;ENVIRONMENT")
   seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/readme readme_snippet_ .py
                                      snippets)
   foreach(file IN LISTS snippets)
@@ -85,7 +88,7 @@ function(seriesfilters_readme_python_snippet_tests python)
     string(REPLACE "readme_snippet_" "" number ${name})
     add_test(NAME readme.PythonSnippet${number} COMMAND ${python} ${file}
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(readme.PythonSnippet${number} PROPERTIES ENVIRONMENT
-      "PYTHONPATH=${PROJECT_SOURCE_DIR}/python;SERIESFILTERS_LIBRARY=$<TARGET_FILE:seriesfilters>;SERIESFILTERS_EXT_LIBRARY=$<TARGET_FILE:seriesfilters_ext>;MPLBACKEND=Agg;PYTHONDONTWRITEBYTECODE=1")
+    set_tests_properties(readme.PythonSnippet${number} PROPERTIES
+      ENVIRONMENT "${snippet_ENVIRONMENT}" FIXTURES_REQUIRED "${snippet_FIXTURES}")
   endforeach()
 endfunction()

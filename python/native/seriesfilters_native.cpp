@@ -1,7 +1,11 @@
-// The Python package's compiled path: filters float32 buffers through the library's exports and
-// many-series functions, found by address in the libraries the package loaded, with the
-// interpreter lock released and the lanes spread over threads. Arguments are checked by the
-// package; this module checks only what keeps memory safe (formats, lengths, bounds).
+// The Python package's compiled path: filters float32 and float64 buffers through the library's
+// exports and many-series functions, found by address in the libraries the package loaded, with
+// the interpreter lock released and the lanes spread over threads. Its table of exports is made
+// from the export list (export_list.h, written from the catalogue), so each export's parameter
+// types and unwritten elements come from there. Arguments are checked by the package; this module
+// checks only what keeps memory safe (formats, lengths, bounds) and, on the fast path, what makes
+// a call suitable for it. It also takes a stream's bar to the companion library, without ctypes'
+// conversions.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -10,101 +14,112 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#endif
+#include "export_list.h"
+#include "memory_pool.h"
+#include "seriesfilters.h"
+#include "seriesfilters_stream.h"
 
 namespace {
 
-// The parameter types of an export, in its order: I a 32-bit integer, F a float.
-enum class Shape { I, II, FI, IF };
+namespace catalogue = seriesfilters::catalogue;
+constexpr int kMostParameters = catalogue::kMostParameters;
 
-struct Kind {
-  Shape shape;
-  bool firstUnwritten;  // element 0 is left as the caller put it
-  bool mayLeaveAll;     // an oscillator: a zero scale leaves the whole output untouched
-  void* single = nullptr;
-  void* many = nullptr;
-};
-
-// In the package's order: SuperSmoother, HighPass, UltimateSmoother, BandPass,
-// CyberneticOscillator, LaguerreFilter, LaguerreOscillator, OneEuroFilter.
-constexpr int kKinds = 8;
-Kind kinds[kKinds] = {
-    {Shape::I, false, false},  {Shape::I, false, false}, {Shape::I, false, false},
-    {Shape::II, false, false}, {Shape::II, false, true}, {Shape::FI, true, false},
-    {Shape::FI, false, true},  {Shape::IF, true, false},
-};
-bool bound = false;
-
+// One parameter as the export takes it.
 union Param {
   int32_t i;
   float f;
 };
 
-using SingleI = void (*)(const float*, int32_t, int32_t, float*);
-using SingleII = void (*)(const float*, int32_t, int32_t, int32_t, float*);
-using SingleFI = void (*)(const float*, float, int32_t, int32_t, float*);
-using SingleIF = void (*)(const float*, int32_t, float, int32_t, float*);
-using ManyI = void (*)(int32_t, const float* const*, const int32_t*, const int32_t*, float* const*);
-using ManyII = void (*)(int32_t, const float* const*, const int32_t*, const int32_t*,
-                        const int32_t*, float* const*);
-using ManyFI = void (*)(int32_t, const float* const*, const int32_t*, const float*, const int32_t*,
-                        float* const*);
-using ManyIF = void (*)(int32_t, const float* const*, const int32_t*, const int32_t*, const float*,
-                        float* const*);
-
-void callSingle(const Kind& kind, const float* x, Param p0, Param p1, int32_t n, float* y) {
-  switch (kind.shape) {
-    case Shape::I:
-      reinterpret_cast<SingleI>(kind.single)(x, p0.i, n, y);
-      break;
-    case Shape::II:
-      reinterpret_cast<SingleII>(kind.single)(x, p0.i, p1.i, n, y);
-      break;
-    case Shape::FI:
-      reinterpret_cast<SingleFI>(kind.single)(x, p0.f, p1.i, n, y);
-      break;
-    case Shape::IF:
-      reinterpret_cast<SingleIF>(kind.single)(x, p0.i, p1.f, n, y);
-      break;
+template <class T>
+T As(Param p) {
+  if constexpr (std::is_same_v<T, float>) {
+    return p.f;
+  } else {
+    return p.i;
   }
 }
 
-// p0 and p1 point at the lanes' 32-bit parameters (p1 unused for one-parameter exports).
-void callMany(const Kind& kind, int32_t lanes, const float* const* x, const int32_t* n,
-              const void* p0, const void* p1, float* const* y) {
-  switch (kind.shape) {
-    case Shape::I:
-      reinterpret_cast<ManyI>(kind.many)(lanes, x, n, static_cast<const int32_t*>(p0), y);
-      break;
-    case Shape::II:
-      reinterpret_cast<ManyII>(kind.many)(lanes, x, n, static_cast<const int32_t*>(p0),
-                                          static_cast<const int32_t*>(p1), y);
-      break;
-    case Shape::FI:
-      reinterpret_cast<ManyFI>(kind.many)(lanes, x, n, static_cast<const float*>(p0),
-                                          static_cast<const int32_t*>(p1), y);
-      break;
-    case Shape::IF:
-      reinterpret_cast<ManyIF>(kind.many)(lanes, x, n, static_cast<const int32_t*>(p0),
-                                          static_cast<const float*>(p1), y);
-      break;
-  }
+// Calls an export whose parameters have the given types, with p[0..] as its parameters.
+template <class... Types, size_t... I>
+void CallOneWith(void* function, const float* x, const Param* p, int32_t n, float* y,
+                 std::index_sequence<I...>) {
+  using Export = void(SERIESFILTERS_CALL*)(const float*, Types..., int32_t, float*);
+  reinterpret_cast<Export>(function)(x, As<Types>(p[I])..., n, y);
 }
+template <class... Types>
+void CallOne(void* function, const float* x, const Param* p, int32_t n, float* y) {
+  CallOneWith<Types...>(function, x, p, n, y, std::index_sequence_for<Types...>{});
+}
+
+// Calls a many-series function, p[k] pointing at the lanes' values of parameter k.
+template <class... Types, size_t... I>
+void CallManyWith(void* function, int32_t lanes, const float* const* x, const int32_t* n,
+                  const char* const* p, float* const* y, std::index_sequence<I...>) {
+  using Many = void(SERIESFILTERS_CALL*)(int32_t, const float* const*, const int32_t*,
+                                         const Types*..., float* const*);
+  reinterpret_cast<Many>(function)(lanes, x, n, reinterpret_cast<const Types*>(p[I])..., y);
+}
+template <class... Types>
+void CallMany(void* function, int32_t lanes, const float* const* x, const int32_t* n,
+              const char* const* p, float* const* y) {
+  CallManyWith<Types...>(function, lanes, x, n, p, y, std::index_sequence_for<Types...>{});
+}
+
+// What the module knows of one export: from the export list, and the addresses given by bind.
+struct Export {
+  int parameterCount;
+  std::array<bool, kMostParameters> isFloat;
+  bool firstUnwritten;  // element 0 is left as the caller put it
+  bool mayLeaveAll;     // an oscillator: a zero scale leaves the whole output untouched
+  void (*callOne)(void*, const float*, const Param*, int32_t, float*);
+  void (*callMany)(void*, int32_t, const float* const*, const int32_t*, const char* const*,
+                   float* const*);
+  void* one = nullptr;
+  void* many = nullptr;
+};
+
+template <class... Types>
+Export MakeExport(int32_t ordinal) {
+  static_assert(sizeof...(Types) <= kMostParameters);
+  const catalogue::Filter& filter = catalogue::kFilters[ordinal - 1];
+  Export entry{};
+  entry.parameterCount = static_cast<int>(sizeof...(Types));
+  entry.isFloat = {std::is_same_v<Types, float>...};
+  entry.firstUnwritten = filter.unwritten == catalogue::Unwritten::kFirst;
+  entry.mayLeaveAll = filter.unwritten == catalogue::Unwritten::kAllWhenScaleZero;
+  entry.callOne = &CallOne<Types...>;
+  entry.callMany = &CallMany<Types...>;
+  return entry;
+}
+
+#define SERIESFILTERS_PARAMETER_TYPE(Type, name) Type
+#define SERIESFILTERS_EXPORT_ENTRY(ordinal, Name, ...) \
+  MakeExport<SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_TYPE, __VA_ARGS__)>(ordinal),
+// In ordinal order: exports[k] is ordinal k + 1.
+Export exports[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_EXPORT_ENTRY)};
+#undef SERIESFILTERS_EXPORT_ENTRY
+#undef SERIESFILTERS_PARAMETER_TYPE
+constexpr int kExportCount = catalogue::kFilterCount;
+static_assert(sizeof exports / sizeof exports[0] == kExportCount);
+
+bool bound = false;
+PyObject* arrayType = nullptr;  // numpy.ndarray
+PyObject* newArray = nullptr;   // numpy.empty
+PyObject* float32 = nullptr;    // numpy.float32's dtype
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // Skips a lane's leading NaN (when asked), leaving NaN before its first number, and returns the
 // count left for the export.
-int32_t skipLeading(const float*& x, float*& y, int32_t n, bool skip) {
+int32_t SkipLeading(const float*& x, float*& y, int32_t n, bool skip) {
   if (n <= 0 || !skip || !std::isnan(x[0])) return n;
   int32_t first = 1;
   while (first < n && std::isnan(x[first])) ++first;
@@ -116,37 +131,36 @@ int32_t skipLeading(const float*& x, float*& y, int32_t n, bool skip) {
 
 // NaN where the export will write nothing: an oscillator's whole output before the call (its
 // input must then be elsewhere), element 0 after it.
-void beforeCall(const Kind& kind, float* y, int32_t n) {
-  if (kind.mayLeaveAll && n > 0) std::fill(y, y + n, kNan);
+void BeforeCall(const Export& entry, float* y, int32_t n) {
+  if (entry.mayLeaveAll && n > 0) std::fill(y, y + n, kNan);
 }
-void afterCall(const Kind& kind, float* y, int32_t n) {
-  if (kind.firstUnwritten && n > 0) y[0] = kNan;
-}
-
-// Rounds n doubles to the nearest floats into y (as a cast does), and returns y.
-const float* toFloat(const double* x, int32_t n, float* y) {
-  for (int32_t i = 0; i < n; ++i) y[i] = static_cast<float>(x[i]);
-  return y;
+void AfterCall(const Export& entry, float* y, int32_t n) {
+  if (entry.firstUnwritten && n > 0) y[0] = kNan;
 }
 
 // A buffer view that releases itself.
 struct View {
   Py_buffer buffer{};
   bool held = false;
+  View() = default;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
   ~View() {
     if (held) PyBuffer_Release(&buffer);
   }
-  bool get(PyObject* object, int flags) {
+  bool Get(PyObject* object, int flags) {
     held = PyObject_GetBuffer(object, &buffer, flags) == 0;
     return held;
   }
-  char format() const {
+  char Format() const {
     const char* f = buffer.format ? buffer.format : "B";
     if (*f == '<' || *f == '=' || *f == '@') ++f;
     return f[1] == '\0' ? f[0] : '?';
   }
+  bool IsFloat() const { return Format() == 'f' && buffer.itemsize == 4; }
+  bool IsDouble() const { return Format() == 'd' && buffer.itemsize == 8; }
   // The bytes [low, high) that the view spans, relative to buf.
-  void span(Py_ssize_t& low, Py_ssize_t& high) const {
+  void Span(Py_ssize_t& low, Py_ssize_t& high) const {
     low = 0;
     high = buffer.itemsize;
     for (int d = 0; d < buffer.ndim; ++d) {
@@ -165,103 +179,130 @@ struct View {
   }
 };
 
-PyObject* bind(PyObject*, PyObject* args) {
-  PyObject* addresses;
-  if (!PyArg_ParseTuple(args, "O!", &PyTuple_Type, &addresses)) return nullptr;
-  if (PyTuple_GET_SIZE(addresses) != 2 * kKinds) {
-    PyErr_SetString(PyExc_ValueError, "bind needs 16 addresses");
+bool ExportOf(PyObject* ordinal, const Export*& entry) {
+  long value = PyLong_AsLong(ordinal);
+  if (value == -1 && PyErr_Occurred()) return false;
+  if (!bound || value < 1 || value > kExportCount) {
+    PyErr_SetString(PyExc_RuntimeError, "seriesfilters._native: not bound, or no such export");
+    return false;
+  }
+  entry = &exports[value - 1];
+  return true;
+}
+
+// names(): the exports' names in ordinal order, as this module was compiled.
+PyObject* Names(PyObject*, PyObject*) {
+  PyObject* names = PyTuple_New(kExportCount);
+  if (names == nullptr) return nullptr;
+  for (int k = 0; k < kExportCount; ++k) {
+    PyObject* name = PyUnicode_FromString(catalogue::kFilters[k].name);
+    if (name == nullptr) {
+      Py_DECREF(names);
+      return nullptr;
+    }
+    PyTuple_SET_ITEM(names, k, name);
+  }
+  return names;
+}
+
+// bind(exports, many, ndarray, empty, float32): the addresses of the exports and of the
+// many-series functions in ordinal order, and what the fast path makes its results with.
+PyObject* Bind(PyObject*, PyObject* args) {
+  PyObject *ones, *manys, *type, *empty, *dtype;
+  if (!PyArg_ParseTuple(args, "O!O!OOO", &PyTuple_Type, &ones, &PyTuple_Type, &manys, &type, &empty,
+                        &dtype))
+    return nullptr;
+  if (PyTuple_GET_SIZE(ones) != kExportCount || PyTuple_GET_SIZE(manys) != kExportCount) {
+    PyErr_Format(PyExc_ValueError, "bind needs %d addresses of each kind", kExportCount);
     return nullptr;
   }
-  for (int k = 0; k < 2 * kKinds; ++k) {
-    void* address = PyLong_AsVoidPtr(PyTuple_GET_ITEM(addresses, k));
-    if (address == nullptr) {
+  std::array<void*, 2 * kExportCount> addresses{};
+  for (int k = 0; k < 2 * kExportCount; ++k) {
+    PyObject* item = PyTuple_GET_ITEM(k < kExportCount ? ones : manys, k % kExportCount);
+    addresses[k] = PyLong_AsVoidPtr(item);
+    if (addresses[k] == nullptr) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
       return nullptr;
     }
-    (k < kKinds ? kinds[k].single : kinds[k - kKinds].many) = address;
   }
+  for (int k = 0; k < kExportCount; ++k) {
+    exports[k].one = addresses[k];
+    exports[k].many = addresses[kExportCount + k];
+  }
+  Py_INCREF(type);
+  Py_INCREF(empty);
+  Py_INCREF(dtype);
+  Py_XSETREF(arrayType, type);
+  Py_XSETREF(newArray, empty);
+  Py_XSETREF(float32, dtype);
   bound = true;
   Py_RETURN_NONE;
 }
 
-bool readParam(const Kind& kind, int slot, PyObject* object, Param& param) {
-  bool isFloat = (slot == 0 && kind.shape == Shape::FI) || (slot == 1 && kind.shape == Shape::IF);
-  if (isFloat) {
-    double value = PyFloat_AsDouble(object);
-    if (value == -1.0 && PyErr_Occurred()) return false;
-    param.f = static_cast<float>(value);
-  } else {
-    long value = PyLong_AsLong(object);
-    if (value == -1 && PyErr_Occurred()) return false;
-    if (value < INT32_MIN || value > INT32_MAX) {
-      PyErr_SetString(PyExc_OverflowError, "a parameter outside 32 bits");
-      return false;
-    }
-    param.i = static_cast<int32_t>(value);
-  }
-  return true;
-}
-
-bool kindOf(int index, const Kind*& kind) {
-  if (!bound || index < 0 || index >= kKinds) {
-    PyErr_SetString(PyExc_RuntimeError, "seriesfilters native module: not bound");
+// Reads the parameters of an export from args; false (with no error set) when one is not a plain
+// int of 32 bits or a plain float where the export takes one, or with an error set when exact
+// is false and the object cannot be converted.
+bool ReadParams(const Export& entry, PyObject* const* args, Py_ssize_t count, bool exact,
+                Param* p) {
+  if (count != entry.parameterCount) {
+    PyErr_Format(PyExc_TypeError, "this export takes %d parameters", entry.parameterCount);
     return false;
   }
-  kind = &kinds[index];
+  for (int k = 0; k < entry.parameterCount; ++k) {
+    PyObject* item = args[k];
+    if (entry.isFloat[k]) {
+      if (exact && !PyFloat_CheckExact(item)) return false;
+      double value = PyFloat_AsDouble(item);
+      if (value == -1.0 && PyErr_Occurred()) return false;
+      p[k].f = static_cast<float>(value);
+    } else {
+      if (exact && !PyLong_CheckExact(item)) return false;
+      int overflow = 0;
+      long long value = PyLong_AsLongLongAndOverflow(item, &overflow);
+      if (value == -1 && PyErr_Occurred()) return false;
+      if (overflow != 0 || value < INT32_MIN || value > INT32_MAX) {
+        if (!exact) PyErr_SetString(PyExc_OverflowError, "a parameter outside 32 bits");
+        return false;
+      }
+      p[k].i = static_cast<int32_t>(value);
+    }
+  }
   return true;
 }
 
-// one(kind, x, out, p0, p1, skip): filters the 1-D float32 contiguous x into out, a new 1-D
-// float32 array of the same length. Returns False, doing nothing, when x is not such an array.
-PyObject* one(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 6) {
-    PyErr_SetString(PyExc_TypeError, "one takes 6 arguments");
-    return nullptr;
-  }
-  const Kind* kind;
-  if (!kindOf(static_cast<int>(PyLong_AsLong(args[0])), kind)) return nullptr;
-  View in, out;
-  if (!in.get(args[1], PyBUF_RECORDS_RO)) {
-    PyErr_Clear();
-    Py_RETURN_FALSE;
-  }
-  char format = in.format();
-  Py_ssize_t size = in.buffer.itemsize;
-  bool suitable =
-      in.buffer.ndim == 1 && ((format == 'f' && size == 4) || (format == 'd' && size == 8)) &&
-      (in.buffer.shape[0] <= 1 || in.buffer.strides[0] == size) && in.buffer.shape[0] <= INT32_MAX;
-  if (!suitable) Py_RETURN_FALSE;
-  if (!out.get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) return nullptr;
-  if (out.buffer.len != 4 * in.buffer.shape[0] || out.format() != 'f') {
-    PyErr_SetString(PyExc_ValueError, "out must be float32 of the input's length");
-    return nullptr;
-  }
-  Param p0{}, p1{};
-  if (!readParam(*kind, 0, args[3], p0)) return nullptr;
-  if (kind->shape != Shape::I && !readParam(*kind, 1, args[4], p1)) return nullptr;
-  int skip = PyObject_IsTrue(args[5]);
-  if (skip < 0) return nullptr;
+// Whether the byte ranges of two buffers overlap.
+bool Overlap(const Py_buffer& a, const Py_buffer& b) {
+  const char* a0 = static_cast<const char*>(a.buf);
+  const char* b0 = static_cast<const char*>(b.buf);
+  return a.len > 0 && b.len > 0 && a0 < b0 + b.len && b0 < a0 + a.len;
+}
 
-  const float* x = static_cast<const float*>(in.buffer.buf);
-  float* y = static_cast<float*>(out.buffer.buf);
+// Filters one contiguous float32 or float64 series `in` into `out` (float32, the same length).
+// Returns false with an error set when it cannot obtain scratch memory.
+bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bool skip) {
   int32_t n = static_cast<int32_t>(in.buffer.shape[0]);
-  std::vector<float> scratch;  // an oscillator's input rounded to float32
-  if (format == 'd') {         // rounded to float32 into the output and filtered in place
+  const float* x = static_cast<const float*>(in.buffer.buf);
+  std::vector<float> scratch;  // an oscillator's float64 input rounded to float32
+  if (in.IsDouble()) {         // rounded to float32 into the output and filtered in place
     const double* source = static_cast<const double*>(in.buffer.buf);
-    if (kind->mayLeaveAll) {
+    float* rounded = y;
+    if (entry.mayLeaveAll) {
       try {
         scratch.resize(n);
       } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
+        PyErr_NoMemory();
+        return false;
       }
+      rounded = scratch.data();
     }
-    x = toFloat(source, n, kind->mayLeaveAll ? scratch.data() : y);
+    for (int32_t i = 0; i < n; ++i) rounded[i] = static_cast<float>(source[i]);
+    x = rounded;
   }
   auto run = [&] {
-    int32_t count = skipLeading(x, y, n, skip != 0);
-    beforeCall(*kind, y, count);
-    callSingle(*kind, x, p0, p1, count, y);
-    afterCall(*kind, y, count);
+    int32_t count = SkipLeading(x, y, n, skip);
+    BeforeCall(entry, y, count);
+    entry.callOne(entry.one, x, p, count, y);
+    AfterCall(entry, y, count);
   };
   if (n < 4096) {  // releasing the lock costs more than filtering a short series
     run();
@@ -270,19 +311,114 @@ PyObject* one(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     run();
     Py_END_ALLOW_THREADS;
   }
+  return true;
+}
+
+// Whether `in` is one series the fast path and one() take: 1-D, float32 or float64, contiguous.
+bool IsOneSeries(const View& in) {
+  return in.buffer.ndim == 1 && (in.IsFloat() || in.IsDouble()) &&
+         (in.buffer.shape[0] <= 1 || in.buffer.strides[0] == in.buffer.itemsize) &&
+         in.buffer.shape[0] <= INT32_MAX;
+}
+
+// call(ordinal, series, out, skip, *parameters): the whole call for the common case, a 1-D
+// contiguous float32 or float64 numpy array with plain int and float parameters, skip True or
+// False and out None or a float32 array of its length that does not overlap it. Returns the
+// result, or None, doing nothing, for any other case (which the package then handles).
+PyObject* Call(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs < 4) {
+    PyErr_SetString(PyExc_TypeError, "call takes at least 4 arguments");
+    return nullptr;
+  }
+  const Export* entry;
+  if (!ExportOf(args[0], entry)) return nullptr;
+  PyObject* series = args[1];
+  PyObject* out = args[2];
+  PyObject* skip = args[3];
+  if (reinterpret_cast<PyObject*>(Py_TYPE(series)) != arrayType ||
+      (skip != Py_True && skip != Py_False) ||
+      (out != Py_None && reinterpret_cast<PyObject*>(Py_TYPE(out)) != arrayType))
+    Py_RETURN_NONE;
+  Param p[kMostParameters];
+  if (!ReadParams(*entry, args + 4, nargs - 4, true, p)) {
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+  }
+  View in;
+  if (!in.Get(series, PyBUF_RECORDS_RO)) {
+    PyErr_Clear();
+    Py_RETURN_NONE;
+  }
+  if (!IsOneSeries(in)) Py_RETURN_NONE;
+  PyObject* result;
+  if (out == Py_None) {
+    PyObject* length = PyLong_FromSsize_t(in.buffer.shape[0]);
+    if (length == nullptr) return nullptr;
+    PyObject* shape[] = {length, float32};
+    result = PyObject_Vectorcall(newArray, shape, 2, nullptr);
+    Py_DECREF(length);
+    if (result == nullptr) return nullptr;
+  } else {
+    result = out;
+    Py_INCREF(result);
+  }
+  View target;
+  if (!target.Get(result, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) {
+    Py_DECREF(result);
+    if (out == Py_None) return nullptr;
+    PyErr_Clear();
+    Py_RETURN_NONE;
+  }
+  if (!target.IsFloat() || target.buffer.len != 4 * in.buffer.shape[0] ||
+      Overlap(in.buffer, target.buffer)) {
+    Py_DECREF(result);
+    Py_RETURN_NONE;
+  }
+  if (!FilterOne(*entry, in, static_cast<float*>(target.buffer.buf), p, skip == Py_True)) {
+    Py_DECREF(result);
+    return nullptr;
+  }
+  return result;
+}
+
+// one(ordinal, x, out, skip, *parameters): filters the 1-D contiguous float32 or float64 x into
+// out, a C-contiguous float32 array of its length. Returns False, doing nothing, when x is not
+// such an array.
+PyObject* One(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs < 4) {
+    PyErr_SetString(PyExc_TypeError, "one takes at least 4 arguments");
+    return nullptr;
+  }
+  const Export* entry;
+  if (!ExportOf(args[0], entry)) return nullptr;
+  Param p[kMostParameters];
+  if (!ReadParams(*entry, args + 4, nargs - 4, false, p)) return nullptr;
+  int skip = PyObject_IsTrue(args[3]);
+  if (skip < 0) return nullptr;
+  View in, out;
+  if (!in.Get(args[1], PyBUF_RECORDS_RO)) {
+    PyErr_Clear();
+    Py_RETURN_FALSE;
+  }
+  if (!IsOneSeries(in)) Py_RETURN_FALSE;
+  if (!out.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) return nullptr;
+  if (out.buffer.len != 4 * in.buffer.shape[0] || !out.IsFloat()) {
+    PyErr_SetString(PyExc_ValueError, "out must be float32 of the input's length");
+    return nullptr;
+  }
+  if (!FilterOne(*entry, in, static_cast<float*>(out.buffer.buf), p, skip != 0)) return nullptr;
   Py_RETURN_TRUE;
 }
 
 struct Lanes {
-  const Kind* kind;
+  const Export* entry;
   const char* x;
   char* y;
   const int64_t* xOffsets;  // in elements from x
   const int64_t* yOffsets;  // in floats from y
   int64_t xStep;            // elements from one of a lane's inputs to the next
   const int32_t* counts;
-  const char* p0;
-  const char* p1;
+  std::array<const char*, kMostParameters> p;  // each parameter's lane values, 4 bytes each
   bool skip;
   bool isDouble;  // x holds doubles, rounded into each lane's output before it is filtered
 };
@@ -291,7 +427,7 @@ struct Lanes {
 // 64 elements of every lane at a time, so that neighbouring lanes (adjacent columns of a table)
 // share the cache lines they are read from.
 template <class T>
-void gather(const char* base, const int64_t* offsets, int64_t step, const int32_t* counts,
+void Gather(const char* base, const int64_t* offsets, int64_t step, const int32_t* counts,
             float* const* dst, Py_ssize_t size) {
   constexpr int32_t kTile = 64;
   int32_t longest = 0;
@@ -307,7 +443,7 @@ void gather(const char* base, const int64_t* offsets, int64_t step, const int32_
 
 // Filters lanes [first, last) through the many-series function, a chunk at a time; clears ok
 // when it cannot obtain its scratch memory.
-void runBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic<bool>* ok) {
+void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic<bool>* ok) {
   constexpr Py_ssize_t kChunk = 256;
   constexpr int64_t kScratch = 1 << 20;  // floats of scratch per chunk, beyond its first lane
   std::array<const float*, kChunk> x;
@@ -317,7 +453,7 @@ void runBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
   // float64 or strided lanes are gathered into their outputs and filtered in place, an
   // oscillator's into scratch instead, since its output is filled with NaN first.
   bool gathers = lanes.isDouble || lanes.xStep != 1;
-  bool copies = gathers && lanes.kind->mayLeaveAll;
+  bool copies = gathers && lanes.entry->mayLeaveAll;
   std::vector<float> scratch;
   for (Py_ssize_t start = first, size; start < last; start += size) {
     size = std::min(kChunk, last - start);
@@ -350,27 +486,29 @@ void runBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
       }
     }
     if (gathers && lanes.isDouble) {
-      gather<double>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
+      Gather<double>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
                      gathered.data(), size);
     } else if (gathers) {
-      gather<float>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
+      Gather<float>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
                     gathered.data(), size);
     }
     for (Py_ssize_t k = 0; k < size; ++k) {
       Py_ssize_t lane = start + k;
       x[k] = gathers ? gathered[k] : reinterpret_cast<const float*>(lanes.x) + lanes.xOffsets[lane];
-      n[k] = skipLeading(x[k], y[k], lanes.counts[lane], lanes.skip);
-      beforeCall(*lanes.kind, y[k], n[k]);
+      n[k] = SkipLeading(x[k], y[k], lanes.counts[lane], lanes.skip);
+      BeforeCall(*lanes.entry, y[k], n[k]);
     }
-    callMany(*lanes.kind, static_cast<int32_t>(size), x.data(), n.data(), lanes.p0 + 4 * start,
-             lanes.p1 + 4 * start, y.data());
-    for (Py_ssize_t k = 0; k < size; ++k) afterCall(*lanes.kind, y[k], n[k]);
+    std::array<const char*, kMostParameters> p{};
+    for (int k = 0; k < lanes.entry->parameterCount; ++k) p[k] = lanes.p[k] + 4 * start;
+    lanes.entry->callMany(lanes.entry->many, static_cast<int32_t>(size), x.data(), n.data(),
+                          p.data(), y.data());
+    for (Py_ssize_t k = 0; k < size; ++k) AfterCall(*lanes.entry, y[k], n[k]);
   }
 }
 
 // Runs the lanes on `workers` threads (this one included), each given a block of lanes of about
 // the same total length; a thread that cannot be started leaves its block to this one.
-void runAll(const Lanes& lanes, Py_ssize_t laneCount, double total, long workers,
+void RunAll(const Lanes& lanes, Py_ssize_t laneCount, double total, long workers,
             std::atomic<bool>* ok) {
   try {
     std::vector<Py_ssize_t> bounds{0};
@@ -388,24 +526,23 @@ void runAll(const Lanes& lanes, Py_ssize_t laneCount, double total, long workers
     leftOver.reserve(bounds.size());  // nothing is allocated once a thread runs
     for (size_t b = 1; b + 1 < bounds.size(); ++b) {
       try {
-        threads.emplace_back(runBlock, std::cref(lanes), bounds[b], bounds[b + 1], ok);
+        threads.emplace_back(RunBlock, std::cref(lanes), bounds[b], bounds[b + 1], ok);
       } catch (const std::system_error&) {
         leftOver.push_back(b);
       }
     }
-    runBlock(lanes, bounds[0], bounds[1], ok);
-    for (size_t b : leftOver) runBlock(lanes, bounds[b], bounds[b + 1], ok);
+    RunBlock(lanes, bounds[0], bounds[1], ok);
+    for (size_t b : leftOver) RunBlock(lanes, bounds[b], bounds[b + 1], ok);
     for (auto& thread : threads) thread.join();
   } catch (const std::bad_alloc&) {
     *ok = false;
   }
 }
 
-bool checkLaneArray(const View& view, char format, Py_ssize_t itemsize, Py_ssize_t lanes,
-                    const char* name) {
-  char got = view.format();
+bool CheckLaneArray(const View& view, char format, Py_ssize_t lanes, const char* name) {
+  char got = view.Format();
   bool formatOk = format == 'q' ? (got == 'q' || got == 'l') && view.buffer.itemsize == 8
-                                : got == format && view.buffer.itemsize == itemsize;
+                                : got == format && view.buffer.itemsize == 4;
   if (!formatOk || view.buffer.ndim != 1 || view.buffer.shape[0] != lanes) {
     PyErr_Format(PyExc_ValueError, "%s: one contiguous element per lane of the right type", name);
     return false;
@@ -413,65 +550,69 @@ bool checkLaneArray(const View& view, char format, Py_ssize_t itemsize, Py_ssize
   return true;
 }
 
-// many(kind, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers, x_step): lane i
-// filters the counts[i] elements at x + x_offsets[i], x_step apart, into out + out_offsets[i],
-// with the lanes' parameters p0[i] and p1[i] (int32 or float32 arrays; p1 may be p0 for
-// one-parameter exports), on `workers` threads, each given a block of lanes of about the same
-// total length.
-PyObject* many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 11) {
-    PyErr_SetString(PyExc_TypeError, "many takes 11 arguments");
+// many(ordinal, x, x_offsets, counts, out, out_offsets, skip, workers, x_step, *parameters):
+// lane i filters the counts[i] elements at x + x_offsets[i], x_step apart, into
+// out + out_offsets[i], with element i of each parameter array (int32 or float32, in the
+// export's order), on `workers` threads, each given a block of lanes of about the same total
+// length.
+PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  constexpr Py_ssize_t kFixed = 9;
+  if (nargs < kFixed) {
+    PyErr_SetString(PyExc_TypeError, "many takes at least 9 arguments");
     return nullptr;
   }
-  const Kind* kind;
-  if (!kindOf(static_cast<int>(PyLong_AsLong(args[0])), kind)) return nullptr;
-  View x, xOffsets, counts, y, yOffsets, p0, p1;
-  if (!x.get(args[1], PyBUF_RECORDS_RO) ||
-      !xOffsets.get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) ||
-      !counts.get(args[3], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) || !y.get(args[4], PyBUF_RECORDS) ||
-      !yOffsets.get(args[5], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) ||
-      !p0.get(args[6], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) ||
-      !p1.get(args[7], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT))
+  const Export* entry;
+  if (!ExportOf(args[0], entry)) return nullptr;
+  if (nargs - kFixed != entry->parameterCount) {
+    PyErr_Format(PyExc_TypeError, "this export takes %d parameter arrays", entry->parameterCount);
     return nullptr;
-  int skip = PyObject_IsTrue(args[8]);
-  long workers = PyLong_AsLong(args[9]);
-  long long xStep = PyLong_AsLongLong(args[10]);
+  }
+  View x, xOffsets, counts, y, yOffsets;
+  std::array<View, kMostParameters> p;
+  if (!x.Get(args[1], PyBUF_RECORDS_RO) ||
+      !xOffsets.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) ||
+      !counts.Get(args[3], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) || !y.Get(args[4], PyBUF_RECORDS) ||
+      !yOffsets.Get(args[5], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT))
+    return nullptr;
+  for (int k = 0; k < entry->parameterCount; ++k)
+    if (!p[k].Get(args[kFixed + k], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) return nullptr;
+  int skip = PyObject_IsTrue(args[6]);
+  long workers = PyLong_AsLong(args[7]);
+  long long xStep = PyLong_AsLongLong(args[8]);
   if (skip < 0 || PyErr_Occurred()) return nullptr;
   if (xStep < 1) {
     PyErr_SetString(PyExc_ValueError, "x_step must be positive");
     return nullptr;
   }
-  bool isDouble = x.format() == 'd' && x.buffer.itemsize == 8;
-  bool isFloat = x.format() == 'f' && x.buffer.itemsize == 4;
-  if (!(isDouble || isFloat) || y.format() != 'f' || y.buffer.itemsize != 4) {
+  if (!(x.IsDouble() || x.IsFloat()) || !y.IsFloat()) {
     PyErr_SetString(PyExc_ValueError, "x must be float32 or float64 and out float32");
     return nullptr;
   }
   Py_ssize_t laneCount = counts.buffer.ndim == 1 ? counts.buffer.shape[0] : -1;
-  bool f0 = kind->shape == Shape::FI, f1 = kind->shape == Shape::IF;
-  if (laneCount < 0 || laneCount > INT32_MAX ||
-      !checkLaneArray(counts, 'i', 4, laneCount, "counts") ||
-      !checkLaneArray(xOffsets, 'q', 8, laneCount, "x_offsets") ||
-      !checkLaneArray(yOffsets, 'q', 8, laneCount, "out_offsets") ||
-      !checkLaneArray(p0, f0 ? 'f' : 'i', 4, laneCount, "p0") ||
-      !checkLaneArray(p1, f1 ? 'f' : 'i', 4, laneCount, "p1"))
+  if (laneCount < 0 || laneCount > INT32_MAX || !CheckLaneArray(counts, 'i', laneCount, "counts") ||
+      !CheckLaneArray(xOffsets, 'q', laneCount, "x_offsets") ||
+      !CheckLaneArray(yOffsets, 'q', laneCount, "out_offsets"))
     return nullptr;
+  for (int k = 0; k < entry->parameterCount; ++k)
+    if (!CheckLaneArray(p[k], entry->isFloat[k] ? 'f' : 'i', laneCount, "parameters"))
+      return nullptr;
 
-  Lanes lanes{kind,
+  Lanes lanes{entry,
               static_cast<const char*>(x.buffer.buf),
               static_cast<char*>(y.buffer.buf),
               static_cast<const int64_t*>(xOffsets.buffer.buf),
               static_cast<const int64_t*>(yOffsets.buffer.buf),
               static_cast<int64_t>(xStep),
               static_cast<const int32_t*>(counts.buffer.buf),
-              static_cast<const char*>(p0.buffer.buf),
-              static_cast<const char*>(p1.buffer.buf),
+              {},
               skip != 0,
-              isDouble};
+              x.IsDouble()};
+  for (int k = 0; k < entry->parameterCount; ++k)
+    lanes.p[k] = static_cast<const char*>(p[k].buffer.buf);
   // Every lane must lie inside its buffers.
   Py_ssize_t xLow, xHigh, yLow, yHigh;
-  x.span(xLow, xHigh);
-  y.span(yLow, yHigh);
+  x.Span(xLow, xHigh);
+  y.Span(yLow, yHigh);
   double total = 0;
   for (Py_ssize_t lane = 0; lane < laneCount; ++lane) {
     int64_t n = std::max<int32_t>(lanes.counts[lane], 0);
@@ -485,112 +626,91 @@ PyObject* many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     total += static_cast<double>(n);
   }
 
+  // A thread costs tens of microseconds to start: each is given at least kLeastPerThread
+  // elements, so that asking for many workers never makes a small batch slower.
+  constexpr double kLeastPerThread = 1 << 16;
   workers = std::clamp<long>(workers, 1, std::max<Py_ssize_t>(laneCount, 1));
+  workers = std::min<long>(workers, std::max<long>(1, static_cast<long>(total / kLeastPerThread)));
   std::atomic<bool> ok{true};
   Py_BEGIN_ALLOW_THREADS;
-  runAll(lanes, laneCount, total, workers, &ok);
+  RunAll(lanes, laneCount, total, workers, &ok);
   Py_END_ALLOW_THREADS;
   if (!ok) return PyErr_NoMemory();
   Py_RETURN_NONE;
 }
 
-// Result memory for large results: blocks in whole 2 MiB units, aligned so and advised to use
-// huge pages, kept after their arrays die (the most recent, up to kPoolLimit bytes in all) so that
-// the next result of the same size finds its pages mapped instead of having the kernel zero new
-// ones as the workers first write them. Taken and given back with the interpreter lock held.
-constexpr size_t kUnit = size_t{1} << 21;
-constexpr size_t kPoolLimit = size_t{256} << 20;
-std::vector<std::pair<void*, size_t>> pool;  // oldest first
-size_t pooled = 0;
+// The companion library's per-bar stream calls, given by bind_streams.
+using StreamUpdate = int32_t(SERIESFILTERS_CALL*)(SeriesFilterStream*, float, float*);
+using StreamPeek = int32_t(SERIESFILTERS_CALL*)(const SeriesFilterStream*, float, float*);
+StreamUpdate streamUpdate = nullptr;
+StreamPeek streamPeek = nullptr;
 
-struct Block {
-  PyObject_HEAD void* data;
-  size_t size;
-};
-
-void* newMemory(size_t size) {
-  void* data = nullptr;
-#if defined(__unix__) || defined(__APPLE__)
-  if (posix_memalign(&data, kUnit, size) != 0) return nullptr;
-#ifdef MADV_HUGEPAGE
-  madvise(data, size, MADV_HUGEPAGE);
-#endif
-#else
-  data = std::malloc(size);
-#endif
-  return data;
-}
-
-void blockDealloc(PyObject* self) {
-  Block* block = reinterpret_cast<Block*>(self);
-  if (block->data != nullptr) {
-    if (block->size <= kPoolLimit) {
-      while (pooled + block->size > kPoolLimit) {
-        std::free(pool.front().first);
-        pooled -= pool.front().second;
-        pool.erase(pool.begin());
-      }
-      pool.emplace_back(block->data, block->size);
-      pooled += block->size;
-    } else {
-      std::free(block->data);
-    }
-  }
-  PyTypeObject* type = Py_TYPE(self);
-  type->tp_free(self);
-  Py_DECREF(type);
-}
-
-int blockGetBuffer(PyObject* self, Py_buffer* view, int flags) {
-  Block* block = reinterpret_cast<Block*>(self);
-  return PyBuffer_FillInfo(view, self, block->data, static_cast<Py_ssize_t>(block->size), 0, flags);
-}
-
-PyType_Slot blockSlots[] = {
-    {Py_tp_dealloc, reinterpret_cast<void*>(blockDealloc)},
-    {Py_tp_doc, const_cast<char*>("Result memory, given back to a pool when its arrays die.")},
-    {Py_bf_getbuffer, reinterpret_cast<void*>(blockGetBuffer)},
-    {0, nullptr}};
-PyType_Spec blockSpec = {"seriesfilters._native.Block", sizeof(Block), 0, Py_TPFLAGS_DEFAULT,
-                         blockSlots};
-PyTypeObject* blockType = nullptr;
-
-// block(size): writable memory of at least size bytes, from the pool when it holds a block of
-// that many units.
-PyObject* block(PyObject*, PyObject* argument) {
-  Py_ssize_t asked = PyLong_AsSsize_t(argument);
-  if (asked < 0) {
-    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a negative size");
+// bind_streams(update, peek): the addresses of SeriesFilterStreamUpdate and
+// SeriesFilterStreamPeek.
+PyObject* BindStreams(PyObject*, PyObject* args) {
+  PyObject *update, *peek;
+  if (!PyArg_ParseTuple(args, "OO", &update, &peek)) return nullptr;
+  void* updateAddress = PyLong_AsVoidPtr(update);
+  void* peekAddress = PyLong_AsVoidPtr(peek);
+  if (updateAddress == nullptr || peekAddress == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
     return nullptr;
   }
-  size_t size = (static_cast<size_t>(asked) + kUnit - 1) / kUnit * kUnit;
-  void* data = nullptr;
-  for (size_t k = pool.size(); k-- > 0;) {
-    if (pool[k].second == size) {
-      data = pool[k].first;
-      pooled -= size;
-      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
-      break;
-    }
-  }
-  if (data == nullptr && size > 0 && (data = newMemory(size)) == nullptr) return PyErr_NoMemory();
-  Block* result = PyObject_New(Block, blockType);
-  if (result == nullptr) {
-    if (data != nullptr) std::free(data);
+  streamUpdate = reinterpret_cast<StreamUpdate>(updateAddress);
+  streamPeek = reinterpret_cast<StreamPeek>(peekAddress);
+  Py_RETURN_NONE;
+}
+
+// One bar through a stream at `address` (the package's own state block): its value as a float,
+// NaN where the filter writes none, or None for a bad state. x is a float.
+template <class Function>
+PyObject* Step(Function step, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 2 || !PyFloat_Check(args[1]) || step == nullptr) {
+    PyErr_SetString(PyExc_TypeError, "takes a stream's address and a float, once bound");
     return nullptr;
   }
-  result->data = data;
-  result->size = size;
-  return reinterpret_cast<PyObject*>(result);
+  auto* stream = static_cast<SeriesFilterStream*>(PyLong_AsVoidPtr(args[0]));
+  if (stream == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null stream");
+    return nullptr;
+  }
+  float value = 0;
+  int32_t status = step(stream, static_cast<float>(PyFloat_AS_DOUBLE(args[1])), &value);
+  if (status == SERIESFILTERS_STREAM_WRITTEN) return PyFloat_FromDouble(value);
+  if (status == SERIESFILTERS_STREAM_UNWRITTEN) return PyFloat_FromDouble(kNan);
+  Py_RETURN_NONE;
+}
+
+// update(address, x) and peek(address, x): SeriesFilterStreamUpdate and SeriesFilterStreamPeek.
+PyObject* Update(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Step(streamUpdate, args, nargs);
+}
+PyObject* Peek(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Step(streamPeek, args, nargs);
+}
+
+template <auto function>
+PyCFunction Fast() {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
 }
 
 PyMethodDef methods[] = {
-    {"block", block, METH_O, "block(size): writable result memory of at least size bytes."},
-    {"bind", bind, METH_VARARGS, "bind(addresses): the exports' and many-series functions."},
-    {"one", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(one)), METH_FASTCALL,
-     "one(kind, x, out, p0, p1, skip): one float32 series."},
-    {"many", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(many)), METH_FASTCALL,
-     "many(kind, x, x_offsets, counts, out, out_offsets, p0, p1, skip, workers, x_step)."},
+    {"names", Names, METH_NOARGS, "names(): the exports this module was compiled for."},
+    {"bind", Bind, METH_VARARGS,
+     "bind(exports, many, ndarray, empty, float32): the functions' addresses, in ordinal order."},
+    {"call", Fast<Call>(), METH_FASTCALL,
+     "call(ordinal, series, out, skip, *parameters): the result, or None for the general path."},
+    {"one", Fast<One>(), METH_FASTCALL,
+     "one(ordinal, x, out, skip, *parameters): one contiguous series into out."},
+    {"many", Fast<Many>(), METH_FASTCALL,
+     "many(ordinal, x, x_offsets, counts, out, out_offsets, skip, workers, x_step, "
+     "*parameters)."},
+    {"bind_streams", BindStreams, METH_VARARGS,
+     "bind_streams(update, peek): the stream functions' addresses."},
+    {"update", Fast<Update>(), METH_FASTCALL, "update(address, x): a stream's next bar."},
+    {"peek", Fast<Peek>(), METH_FASTCALL, "peek(address, x): the bar x, not committed."},
+    {"block", seriesfilters::python::NewBlock, METH_O,
+     "block(size): writable result memory of at least size bytes."},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT,
@@ -606,7 +726,6 @@ PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT,
 }  // namespace
 
 PyMODINIT_FUNC PyInit__native(void) {
-  blockType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&blockSpec));
-  if (blockType == nullptr) return nullptr;
+  if (!seriesfilters::python::InitMemoryPool()) return nullptr;
   return PyModule_Create(&moduleDef);
 }

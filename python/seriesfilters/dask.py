@@ -29,36 +29,37 @@ from __future__ import annotations
 
 import numpy as np
 
-import seriesfilters as _sf
-
-__all__ = [
-    "band_pass",
-    "cybernetic_oscillator",
-    "filter_long",
-    "high_pass",
-    "laguerre_filter",
-    "laguerre_oscillator",
-    "one_euro_filter",
-    "super_smoother",
-    "ultimate_smoother",
-]
+from . import _arguments, _engine, _shaping
+from ._catalogue import FILTERS
+from ._functions import FUNCTIONS
 
 
 def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time",
                 value="value", skip_leading_nan=True, workers=None):
     """One pandas frame in long form, each symbol's rows filtered as one series in time order:
     a float32 pandas Series with the frame's index, named after ``value``. The work of each
-    partition; also usable on a whole in-memory frame."""
+    partition; also usable on a whole in-memory frame. Rows without a symbol or a time (NaN,
+    None, NaT) are refused with a ValueError."""
     import pandas as pd
 
     described = _filter_named(function_name)
     checked = _scalars(described, parameters)
-    workers = _sf._workers(workers)
+    workers = _arguments.workers(workers)
+    skip = _arguments.skip(skip_leading_nan)
     keys = frame.index.to_numpy() if symbol == frame.index.name else frame[symbol].to_numpy()
-    values = _sf._numeric_column(frame[value], value)
+    missing = int(pd.isna(keys).sum())
+    if missing:
+        raise ValueError(f"symbol: {missing} rows have no symbol (NaN or None); drop or name "
+                         "them first")
+    values = _shaping.pandas_column(frame[value], value)
     if values.dtype not in (np.float32, np.float64):
         values = values.astype(np.float32)
     times = None if time is None else frame[time].to_numpy()
+    if times is not None:
+        missing = int(pd.isna(times).sum())
+        if missing:
+            raise ValueError(f"time: {missing} rows have no time (NaN or NaT); drop them "
+                             "first, or pass time=None to keep the rows' order")
     count = len(keys)
     # Rows already grouped by symbol (each symbol in one run) and in time order within each run
     # are filtered where they are; others are sorted by (symbol, time) first.
@@ -75,8 +76,6 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
         ordered = np.ascontiguousarray(values)
     else:
         codes, _ = pd.factorize(keys)
-        if (codes < 0).any():
-            raise ValueError(f"symbol: {int((codes < 0).sum())} rows have no symbol")
         order = (np.argsort(codes, kind="stable") if times is None
                  else np.lexsort((times, codes)))
         ordered = np.ascontiguousarray(values[order])
@@ -86,34 +85,34 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     counts = np.diff(np.append(starts, count)).astype(np.int32)
     out = np.empty(ordered.size, dtype=np.float32)
     if counts.size:
-        lane_parameters = [np.full(counts.size, item, dtype=np.int32 if kind == "i" else
-                                   np.float32) for (_, kind), item in zip(described.parameters,
-                                                                          checked)]
-        p0 = lane_parameters[0]
-        p1 = lane_parameters[1] if len(lane_parameters) > 1 else p0
-        _sf._lanes(described, ordered, starts, counts, out, starts, p0, p1, bool(skip_leading_nan),
-                   workers)
+        per_lane = [np.full(counts.size, item, dtype=np.int32 if p.type is int else np.float32)
+                    for p, item in zip(described.parameters, checked)]
+        _engine.lanes(described, ordered, starts, counts, out, starts, per_lane, skip, workers)
     if order is None:
         result = out
     else:
         result = np.empty_like(out)
         result[order] = out
-    return pd.Series(result, index=frame.index, name=value)
+    return pd.Series(result, index=frame.index, name=value, copy=False)
 
 
 def _filter_named(function_name):
-    for described in _sf._FILTERS:
+    for described in FILTERS:
         if described.name == function_name:
             return described
     raise ValueError(f"no filter named {function_name!r}")
 
 
 def _scalars(described, parameters):
+    if len(parameters) != len(described.parameters):
+        names = ", ".join(p.name for p in described.parameters)
+        raise TypeError(f"{described.name} takes {len(described.parameters)} parameters: "
+                        f"{names}")
     checked = []
-    for (name, kind), item in zip(described.parameters, parameters):
-        if _sf._is_grid(item):
-            raise TypeError(f"{name}: a grid of values is one call per value here")
-        checked.append(_sf._period(item, name) if kind == "i" else _sf._factor(item, name))
+    for p, item in zip(described.parameters, parameters):
+        if _arguments.is_grid(item):
+            raise TypeError(f"{p.name}: a grid of values is one call per value here")
+        checked.append(_arguments.parameter(p.type, item, p.name))
     return checked
 
 
@@ -129,7 +128,7 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
             raise ValueError(f"series must have one dimension or two, not {data.ndim}")
         if data.numblocks[-1] > 1:
             data = data.rechunk({data.ndim - 1: -1})  # whole in time
-        function = getattr(_sf, function_name)
+        function = FUNCTIONS[function_name]
         return data.map_blocks(lambda block: function(block, *parameters, workers=workers,
                                                       skip_leading_nan=skip_leading_nan),
                                dtype=np.float32)
@@ -157,16 +156,15 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
 
 def _make(described):
     filter_name = described.name
-    names = [name for name, _ in described.parameters]
+    names = [p.name for p in described.parameters]
 
     def function(data, *parameters, symbol="symbol", time="time", value="value",
                  partitioned=False, skip_leading_nan=True, workers=None):
-        if len(parameters) != len(names):
-            raise TypeError(f"{filter_name} takes {len(names)} parameters: {', '.join(names)}")
         return _run(filter_name, data, parameters, symbol=symbol, time=time, value=value,
                     partitioned=partitioned, skip_leading_nan=skip_leading_nan, workers=workers)
 
     function.__name__ = function.__qualname__ = filter_name
+    function.__module__ = __name__
     function.__doc__ = f"""{filter_name}(data, {', '.join(names)}, *, symbol="symbol", time="time",
     value="value", partitioned=False, skip_leading_nan=True, workers=None)
 
@@ -191,19 +189,13 @@ def _make(described):
     A Dask Series of float32 aligned with the frame's rows, or a Dask array of float32 of the
     array's shape, whose values are those of seriesfilters.{filter_name} on each series, bit for
     bit: NaN where it leaves elements NaN, and before each series' first value that is not NaN.
-
-    Example
-    -------
-    >>> result = {filter_name}(bars.set_index("symbol"), ...)  # doctest: +SKIP
+    Rows without a symbol or a time (NaN, None, NaT) raise a ValueError when computed, however
+    the frame is partitioned.
     """
     return function
 
 
-super_smoother = _make(_sf._FILTERS[0])
-high_pass = _make(_sf._FILTERS[1])
-ultimate_smoother = _make(_sf._FILTERS[2])
-band_pass = _make(_sf._FILTERS[3])
-cybernetic_oscillator = _make(_sf._FILTERS[4])
-laguerre_filter = _make(_sf._FILTERS[5])
-laguerre_oscillator = _make(_sf._FILTERS[6])
-one_euro_filter = _make(_sf._FILTERS[7])
+_FUNCTIONS = {described.name: _make(described) for described in FILTERS}
+globals().update(_FUNCTIONS)
+
+__all__ = ["filter_long", *sorted(_FUNCTIONS)]

@@ -2,7 +2,6 @@
 bit for bit the in-process functions."""
 
 import os
-from pathlib import Path
 
 import numpy as np
 import pandas as pd
@@ -15,6 +14,7 @@ distributed = pytest.importorskip("distributed")
 
 import seriesfilters as sf  # noqa: E402
 import seriesfilters.dask as sfd  # noqa: E402
+from support import python_environment  # noqa: E402
 
 CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
          ("laguerre_filter", (0.8, 20)), ("one_euro_filter", (10, 0.5))]
@@ -22,10 +22,8 @@ CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
 
 @pytest.fixture(scope="module")
 def client():
-    if not os.environ.get("SERIESFILTERS_TEST_INSTALLED"):  # the workers import this checkout
-        source = str(Path(__file__).resolve().parents[1])
-        os.environ["PYTHONPATH"] = os.pathsep.join(
-            [source] + [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p])
+    # The worker processes import the package that this process imported.
+    os.environ["PYTHONPATH"] = python_environment()["PYTHONPATH"]
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=":0") as cluster, \
             distributed.Client(cluster) as client:
@@ -61,7 +59,10 @@ def in_process(frame, name, parameters):
 
 
 def has_shuffle(collection):
-    return any("shuffle" in str(name) for name in collection.dask.layers)
+    graph = collection.__dask_graph__()
+    names = getattr(graph, "layers", None) or {key[0] if isinstance(key, tuple) else key
+                                               for key in graph}
+    return any("shuffle" in str(name) for name in names)
 
 
 @pytest.mark.parametrize("name, parameters", CASES)
@@ -119,3 +120,33 @@ def test_arrays_of_series_equal_the_in_process_function(client, name, parameters
 def test_bad_arguments_raise_before_any_task(call, error, words):
     with pytest.raises(error, match=words):
         call()
+
+
+def frame_with(flaw, seed=9):
+    """A long frame with one flawed row: no symbol (NaN, None) or no time (NaN, NaT)."""
+    frame = long_frame(symbols=6, bars=40, seed=seed).drop(columns="row")
+    if flaw in ("NaN time", "NaT time"):
+        frame["time"] = (frame["time"].astype(float) if flaw == "NaN time"
+                         else pd.Timestamp("2024-01-01") + pd.to_timedelta(frame["time"], "D"))
+        frame.loc[17, "time"] = np.nan if flaw == "NaN time" else pd.NaT
+    else:
+        frame["symbol"] = frame["symbol"].astype(object)
+        frame.loc[17, "symbol"] = np.nan if flaw == "NaN symbol" else None
+    return frame
+
+
+@pytest.mark.parametrize("flaw, words", [("NaN symbol", "symbol: 1 rows have no symbol"),
+                                         ("None symbol", "symbol: 1 rows have no symbol"),
+                                         ("NaN time", "time: 1 rows have no time"),
+                                         ("NaT time", "time: 1 rows have no time")])
+@pytest.mark.parametrize("partitions", [1, 2, 3])
+@pytest.mark.parametrize("partitioned", [False, True])
+def test_rows_without_symbol_or_time_are_refused_however_partitioned(client, flaw, words,
+                                                                      partitions, partitioned):
+    frame = frame_with(flaw)
+    data = dd.from_pandas(frame, npartitions=partitions, sort=False)
+    result = sfd.super_smoother(data, 20, value="close", partitioned=partitioned)
+    with pytest.raises(ValueError, match=words):
+        client.compute(result).result()
+    with pytest.raises(ValueError, match=words):
+        sfd.filter_long(frame, "super_smoother", (20,), value="close")

@@ -1,8 +1,10 @@
-import os
-import sys
-from pathlib import Path
+"""The suite runs against the package that Python imports: the staged one in the build tree
+(ctest sets PYTHONPATH=<build>/python) or an installed one."""
 
-# The package from this checkout, whatever is installed; with SERIESFILTERS_TEST_INSTALLED set,
-# the installed copy instead.
-if not os.environ.get("SERIESFILTERS_TEST_INSTALLED"):
-    sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import importlib.util
+
+import pytest
+
+if importlib.util.find_spec("seriesfilters") is None:
+    raise pytest.UsageError("seriesfilters is not importable: run the suite through ctest, or "
+                            "with PYTHONPATH=<build>/python, or after pip install ./python")

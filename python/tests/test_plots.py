@@ -8,13 +8,15 @@ import pytest
 
 pytest.importorskip("matplotlib")
 
+from support import python_environment  # noqa: E402
+
 SCRIPT = Path(__file__).resolve().parents[1] / "tools" / "plot_filters.py"
 IMAGES = ["filters_on_prices.png", "oscillators.png", "magnitude_response.png"]
 
 
 def test_plot_script_writes_non_empty_images(tmp_path):
     run = subprocess.run([sys.executable, str(SCRIPT), "--output", str(tmp_path)],
-                         capture_output=True, text=True)
+                         capture_output=True, text=True, env=python_environment())
     assert run.returncode == 0, run.stderr
     for name in IMAGES:
         image = tmp_path / name
@@ -24,6 +26,7 @@ def test_plot_script_writes_non_empty_images(tmp_path):
 
 def test_plot_script_reports_a_missing_column(tmp_path):
     run = subprocess.run([sys.executable, str(SCRIPT), "--output", str(tmp_path),
-                          "--column", "Nikkei"], capture_output=True, text=True)
+                          "--column", "Nikkei"], capture_output=True, text=True,
+                         env=python_environment())
     assert run.returncode != 0
     assert "no column 'Nikkei'" in run.stderr

@@ -1,12 +1,13 @@
 """The binding against the real library: documented examples, unwritten elements, argument
 errors, pandas, many series, grids and the leading-NaN rule, on the compiled module and
-on the ctypes path."""
+on the ctypes path; the functions, their docstrings and type stubs made from the catalogue."""
 
+import ast
 import csv
+import ctypes
 import doctest
 import inspect
 import itertools
-import os
 import re
 import subprocess
 import sys
@@ -18,13 +19,11 @@ import pandas as pd
 import pytest
 
 import seriesfilters as sf
+from seriesfilters import _engine
+from support import FILTERS, NAN32, bits, export, function_of, python_environment
 
 ZIGZAG = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110]
 EXAMPLES_FILE = Path(__file__).resolve().parents[2] / "tests" / "data" / "worked_examples.csv"
-
-
-def bits(array):
-    return np.asarray(array, dtype=np.float32).view(np.uint32)
 
 
 def snake_case(name):
@@ -51,14 +50,14 @@ def worked_examples():
     examples = []
     for row in rows:
         function = getattr(sf, snake_case(row["export"]))
-        annotations = inspect.signature(function).parameters
+        kinds = {p.name: p.type for d in FILTERS if d.export == row["export"]
+                 for p in d.parameters}
         arguments = {}
         for parameter in row["parameters"].split():
             name, value = parameter.split("=")
             name = snake_case(name)
             # Periods are whole numbers; factors are floats, passed as the float the file means.
-            is_period = annotations[name].annotation == "int"
-            arguments[name] = int(value) if is_period else float(nearest_float32(value))
+            arguments[name] = int(value) if kinds[name] is int else float(nearest_float32(value))
         series = np.array([nearest_float32(value) for value in row["input"].split()],
                           dtype=np.float32)
         expected, index = [], 0
@@ -82,45 +81,21 @@ def test_worked_examples_to_the_bit(function, arguments, series, expected):
     assert not wrong, f"(index, got, expected; None: left unwritten, so NaN): {wrong}"
 
 
-FUNCTIONS = [  # (function, export, parameters)
-    (sf.super_smoother, "SuperSmoother", (20,)), (sf.high_pass, "HighPass", (48,)),
-    (sf.ultimate_smoother, "UltimateSmoother", (20,)), (sf.band_pass, "BandPass", (48, 10)),
-    (sf.cybernetic_oscillator, "CyberneticOscillator", (48, 10)),
-    (sf.laguerre_filter, "LaguerreFilter", (0.8, 20)),
-    (sf.laguerre_oscillator, "LaguerreOscillator", (0.8, 20)),
-    (sf.one_euro_filter, "OneEuroFilter", (10, 0.5)),
-]
-NAN = np.float32(np.nan)
+# (function, export, typical parameters) for every filter of the catalogue.
+FUNCTIONS = [pytest.param(function_of(d), d.export, d.typical, id=d.name) for d in FILTERS]
+NAN = NAN32
 
 
 @pytest.fixture(params=["compiled", "ctypes"])
-def path(request, monkeypatch):
+def path(request):
     """Runs a test on the compiled module and on the ctypes path."""
     if request.param == "compiled":
         if not sf.compiled():
-            if os.environ.get("SERIESFILTERS_NATIVE"):
-                pytest.fail("SERIESFILTERS_NATIVE is set but the compiled module is not in use")
-            pytest.skip("no compiled module")
+            pytest.fail("the compiled module is not in use")
+        yield request.param
     else:
-        sf.compiled()
-        monkeypatch.setattr(sf, "_native", None)
-    return request.param
-
-
-def export(name, series, parameters, skip=True):
-    """The library's export itself on one series rounded to float32, NaN where it writes
-    nothing; with skip, from the first element that is not NaN, NaN before it."""
-    x = np.array(series, dtype=np.float32)
-    y = np.full_like(x, np.nan)
-    first = 0
-    if skip:
-        present = np.flatnonzero(~np.isnan(x))
-        first = present[0] if present.size else x.size
-    if first < x.size:
-        tail_x, tail_y = np.ascontiguousarray(x[first:]), np.full(x.size - first, NAN)
-        sf._export(name)(tail_x.ctypes.data, *parameters, tail_x.size, tail_y.ctypes.data)
-        y[first:] = tail_y
-    return y
+        with _engine.ctypes_path():
+            yield request.param
 
 
 def universe(count=37, length=300, seed=7):
@@ -251,9 +226,12 @@ def test_grids_equal_one_call_per_value(path, function, name, grid, scalars):
     assert list(named.columns.names) == grid_names
 
 
-@pytest.mark.parametrize("function, name, parameters", [FUNCTIONS[4], FUNCTIONS[5]])
-def test_large_results_reusing_memory_hold_only_their_own_values(path, function, name,
-                                                                  parameters):
+KINDS = {d.unwritten: d for d in FILTERS}
+
+
+@pytest.mark.parametrize("described", KINDS.values(), ids=list(KINDS))
+def test_large_results_reusing_memory_hold_only_their_own_values(path, described):
+    function, name, parameters = function_of(described), described.export, described.typical
     walks = universe(count=1100, length=1000, seed=11)  # 4.4 MB of results
     constant = np.full_like(walks, 5.0)  # an oscillator writes nothing there
     constant[::3, :200] = np.nan
@@ -264,11 +242,49 @@ def test_large_results_reusing_memory_hold_only_their_own_values(path, function,
         del result
 
 
+@pytest.mark.parametrize("workers", [1, 3, 7])
+def test_series_of_many_lengths_on_many_threads(path, workers):
+    """Lanes of very different lengths (a long-form frame), enough of them for every worker to
+    get a block: each symbol's result is the function's on its series alone."""
+    rng = np.random.default_rng(17)
+    lengths = [int(n) for n in rng.integers(0, 40_000, size=30)] + [90_000, 1, 0]
+    frame = pd.DataFrame({
+        "symbol": np.repeat([f"S{k}" for k in range(len(lengths))], lengths),
+        "close": 100 + np.cumsum(rng.normal(size=sum(lengths)))})
+    for described in FILTERS:
+        result = sf.dask.filter_long(frame, described.name, described.typical, time=None,
+                                     value="close", workers=workers)
+        for symbol, rows in frame.groupby("symbol"):
+            alone = function_of(described)(rows["close"].to_numpy(), *described.typical)
+            assert (bits(result[rows.index].to_numpy()) == bits(alone)).all(), (described.name,
+                                                                                 symbol)
+
+
+def test_more_workers_than_series_is_fine(path):
+    rows = universe(count=12, length=60)
+    want = sf.super_smoother(rows, 10)
+    for workers in (12, 13, 2**40, 10**20):
+        assert (bits(sf.super_smoother(rows, 10, workers=workers)) == bits(want)).all(), workers
+
+
 def test_out_receives_the_result(path):
     rows = universe(count=12, length=50)
     out = np.full((2,) + rows.shape, 7.0, dtype=np.float32)
     assert sf.band_pass(rows, [30, 48], 10, out=out, workers=2) is out
     assert (bits(out) == bits(sf.band_pass(rows, [30, 48], 10))).all()
+
+
+@pytest.mark.parametrize("described", FILTERS, ids=[d.name for d in FILTERS])
+@pytest.mark.parametrize("dtype", [np.float32, np.float64])
+def test_out_of_one_series_is_written_and_returned(path, described, dtype):
+    series = universe(count=12, length=300)[0].astype(dtype)
+    series[:3] = np.nan
+    out = np.full(series.shape, 7.0, dtype=np.float32)
+    result = function_of(described)(series, *described.typical, out=out)
+    assert result is out
+    assert (bits(out) == bits(export(described.export, series, described.typical))).all()
+    with pytest.raises(ValueError, match="overlap"):
+        function_of(described)(out, *described.typical, out=out)  # in place is refused
 
 
 @pytest.mark.parametrize("call, error, words", [
@@ -282,6 +298,14 @@ def test_out_receives_the_result(path):
     (lambda: sf.band_pass(np.float32(ZIGZAG), 48, 2**31), ValueError, "lp_period"),
     (lambda: sf.laguerre_filter(ZIGZAG, "0.8", 10), TypeError, "gamma"),
     (lambda: sf.one_euro_filter(ZIGZAG, 10, None), TypeError, "beta"),
+    (lambda: sf.laguerre_filter(ZIGZAG, 10**400, 10), ValueError, "gamma"),
+    (lambda: sf.laguerre_filter(ZIGZAG, [0.5, 10**400], 10), ValueError, "gamma"),
+    (lambda: sf.one_euro_filter(ZIGZAG, 10, np.bool_(True)), TypeError, "beta"),
+    (lambda: sf.super_smoother(ZIGZAG, 10**400), ValueError, "period"),
+    (lambda: sf.high_pass([1.0, None, 3.0], 10), TypeError, "None"),
+    (lambda: sf.high_pass([[1.0, 2.0], [None, 3.0]], 10), TypeError, "None"),
+    (lambda: sf.high_pass(np.array([1.0, None], dtype=object), 10), TypeError, "None"),
+    (lambda: sf.high_pass([1.0, 10**400], 10), TypeError, "series"),
     (lambda: sf.high_pass(["a", "b", "c"], 10), TypeError, "series"),
     (lambda: sf.high_pass([1 + 2j, 3j], 10), TypeError, "series"),
     (lambda: sf.high_pass(np.array([True, False]), 10), TypeError, "series"),
@@ -299,6 +323,12 @@ def test_out_receives_the_result(path):
     (lambda: sf.high_pass(np.zeros(20), 10, skip_leading_nan="no"), TypeError,
      "skip_leading_nan"),
     (lambda: sf.high_pass(np.zeros(20), 10, out=np.zeros(20)), ValueError, "out"),
+    (lambda: sf.high_pass(np.zeros(20, np.float32), 10, out=np.zeros(19, np.float32)), ValueError,
+     "out"),
+    (lambda: sf.high_pass(np.zeros(20, np.float32), 10, out=np.zeros(40, np.float32)[::2]),
+     ValueError, "out"),
+    (lambda: sf.high_pass(np.zeros(20, np.float32), 10, out=np.zeros(20, np.float32)[::-1]),
+     ValueError, "out"),
     (lambda: sf.high_pass(np.zeros(20), [10, 20], out=np.zeros(20, np.float32)), ValueError,
      "(2, 20)"),
     (lambda: sf.high_pass(pd.Series(np.zeros(20)), 10, out=np.zeros(20, np.float32)),
@@ -307,57 +337,185 @@ def test_out_receives_the_result(path):
                           list(range(10, 10**5)), list(range(10, 10**5))),
      ValueError, "GiB"),
 ])
-def test_bad_arguments_raise_before_any_call(call, error, words):
+def test_bad_arguments_raise_before_any_call(path, call, error, words):
     with pytest.raises(error, match=re.escape(words)):
         call()
 
 
 def test_version_is_the_library_version():
     root = Path(__file__).resolve().parents[2]
-    project = re.search(r'#define SERIESFILTERS_VERSION_STRING "([0-9.]+)"',
+    project = re.search(r'#define SERIESFILTERS_VERSION_STRING "([^"]+)"',
                         (root / "include" / "seriesfilters.h").read_text()).group(1)
     assert sf.__version__ == project
+    companion = ctypes.CDLL(sf.stream.library_path())
+    companion.SeriesFiltersVersionString.restype = ctypes.c_char_p
+    assert companion.SeriesFiltersVersionString().decode() == project
+
+
+def test_the_catalogue_is_public_and_complete():
+    assert [d.ordinal for d in FILTERS] == list(range(1, len(FILTERS) + 1))
+    for described in FILTERS:
+        function = function_of(described)
+        assert function.__name__ == described.name and function.__module__ == "seriesfilters"
+        assert described.name in sf.__all__ and described.export in sf.stream.__all__
+        assert getattr(sf.stream, described.export).filter is described
+        assert getattr(sf.dask, described.name).__name__ == described.name
+        names = [p.name for p in described.parameters]
+        assert list(inspect.signature(function).parameters) == [
+            "series", *names, "workers", "skip_leading_nan", "out"]
+        assert list(inspect.signature(getattr(sf.stream, described.export)).parameters) == names
+        assert described.summary and all(p.summary for p in described.parameters)
+        assert all(isinstance(p.typical, p.type) for p in described.parameters)
 
 
 def test_docstrings_read_like_reference_pages():
     for name in [n for n in sf.__all__ if callable(getattr(sf, n))]:
         doc = inspect.getdoc(getattr(sf, name))
         assert doc and len(doc.splitlines()) >= 1, name
-    for function, _, _ in FUNCTIONS:
+    for described in FILTERS:
+        function = function_of(described)
         doc = inspect.getdoc(function)
+        assert doc.splitlines()[0] == (
+            f"{described.name}(series, {', '.join(p.name for p in described.parameters)}, *, "
+            "workers=None, skip_leading_nan=True, out=None)")
         for section in ["Parameters", "Elements left NaN", "skip_leading_nan", "Example",
                         "Raises", "workers", "float32"]:
             assert section in doc, (function.__name__, section)
+        assert described.summary in " ".join(doc.split()), function.__name__
         for parameter in list(inspect.signature(function).parameters):
             assert f"{parameter} :" in doc, (function.__name__, parameter)
-    streams = [getattr(sf.stream, name) for name in sf.stream.__all__
-               if name not in ("SeriesFilterStream", "library_path")]
+        for parameter in described.parameters:
+            assert parameter.summary in " ".join(doc.split()), (function.__name__, parameter.name)
+    streams = list(sf.stream.classes().values())
+    assert [stream.__name__ for stream in streams] == [d.export for d in FILTERS]
     for stream in streams:
+        doc = inspect.getdoc(stream)
         for section in ["Parameters", "Leading NaN", "Example"]:
-            assert section in inspect.getdoc(stream), (stream.__name__, section)
+            assert section in doc, (stream.__name__, section)
+        assert stream.filter.summary in " ".join(doc.split()), stream.__name__
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
-    for documented in [function for function, _, _ in FUNCTIONS] + streams:
-        names = {"np": np, "nan": np.nan, **{n: getattr(sf.stream, n) for n in sf.stream.__all__}}
-        for test in finder.find(documented, globs=names):
+    documented = [function_of(d) for d in FILTERS] + streams
+    for item in documented:
+        for test in finder.find(item, globs={}):
             runner.run(test)
+    assert runner.summarize(verbose=False).attempted >= 3 * len(documented)
     assert runner.summarize(verbose=False).failed == 0
 
 
-def test_the_first_call_brings_in_the_compiled_module():
-    if not sf.compiled():
-        pytest.skip("no compiled module")
-    script = ("import numpy as np, seriesfilters as sf; sf.super_smoother(np.zeros(5), 3); "
-              "assert sf._native is not None")
-    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
-                         cwd=Path(sf.__file__).resolve().parents[1])
+def stub_signatures(path):
+    """The functions and classes of a stub file: {name: [parameter names]} (the overloads of a
+    function must all agree), and the class bases."""
+    tree = ast.parse(path.read_text())
+    found = {}
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            arguments = node.args
+            names = [a.arg for a in arguments.posonlyargs + arguments.args + arguments.kwonlyargs]
+            assert found.setdefault(node.name, names) == names, (path.name, node.name)
+        elif isinstance(node, ast.ClassDef):
+            for item in node.body:
+                if isinstance(item, ast.FunctionDef) and item.name == "__init__":
+                    found[node.name] = [a.arg for a in item.args.args[1:]]
+    return found
+
+
+def test_type_stubs_match_the_functions():
+    package = Path(sf.__file__).parent
+    assert (package / "py.typed").exists()
+    stubs = stub_signatures(package / "__init__.pyi")
+    streams = stub_signatures(package / "stream.pyi")
+    clusters = stub_signatures(package / "dask.pyi")
+    for described in FILTERS:
+        function = function_of(described)
+        assert stubs[described.name] == list(inspect.signature(function).parameters)
+        assert streams[described.export] == [p.name for p in described.parameters]
+        assert clusters[described.name][0] == "data"
+    for name in ("filters", "library_path", "compiled"):
+        assert name in stubs
+    publics = {n for n in sf.__all__ if n not in ("stream", "dask")}
+    assert publics <= set(stubs) | {"Filter", "Parameter"}
+
+
+def test_the_accessor_is_the_function_on_the_frame():
+    frame = pd.DataFrame(universe(count=12, length=200)[:3].T, columns=["a", "b", "c"])
+    for described in FILTERS:
+        parameters = described.typical
+        method = getattr(frame.sf, described.name)
+        assert list(inspect.signature(method).parameters) == [
+            *(p.name for p in described.parameters), "workers", "skip_leading_nan", "out"]
+        got = method(*parameters, workers=2)
+        want = function_of(described)(frame, *parameters)
+        assert got.columns.equals(frame.columns)
+        assert (bits(got.to_numpy()) == bits(want.to_numpy())).all(), described.name
+        column = getattr(frame["b"].sf, described.name)(*parameters)
+        assert (bits(column.to_numpy()) == bits(want["b"].to_numpy())).all(), described.name
+    grid = frame["a"].sf.band_pass([30, 48], lp_period=10)
+    assert list(grid.columns) == [30, 48]
+    assert "super_smoother" in dir(frame.sf)
+
+
+ACCESSOR_AFTER = """
+import sys
+import seriesfilters as sf
+assert "pandas" not in sys.modules, "importing the package imported pandas"
+import pandas as pd
+frame = pd.DataFrame({"a": [100.0, 101.0, 103.0]})
+assert frame.sf.super_smoother(10).equals(sf.super_smoother(frame, 10))
+"""
+
+
+def test_the_accessor_comes_with_pandas_imported_later():
+    run = subprocess.run([sys.executable, "-c", ACCESSOR_AFTER], capture_output=True, text=True,
+                         env=python_environment())
     assert run.returncode == 0, run.stderr
+
+
+FIRST_CALLS = """
+import sys, threading
+sys.setswitchinterval(1e-6)  # threads switch as often as they can, to open any race
+import numpy as np
+import seriesfilters as sf
+series = np.linspace(100.0, 120.0, 64)
+filters = sf.filters()
+start, failures = threading.Barrier(32), []
+
+def first_call(k):
+    described = filters[k % len(filters)]
+    start.wait()
+    try:
+        result = getattr(sf, described.name)(series, *described.typical)
+        stream = getattr(sf.stream, described.export)(*described.typical)
+        stream.update(1.0)
+        if result.dtype != np.float32 or result.shape != series.shape:
+            failures.append((described.name, result))
+    except Exception as error:  # noqa: BLE001
+        failures.append((described.name, repr(error)))
+
+threads = [threading.Thread(target=first_call, args=(k,)) for k in range(32)]
+for thread in threads:
+    thread.start()
+for thread in threads:
+    thread.join()
+assert not failures, failures
+"""
+
+
+@pytest.mark.parametrize("which", ["compiled", "ctypes"])
+def test_first_calls_on_32_threads_at_once(which):
+    """The libraries, the ctypes functions and the compiled module are each set up once and
+    published only when complete, whichever thread comes first."""
+    environment = python_environment(SERIESFILTERS_NO_NATIVE="1" if which == "ctypes" else "")
+    for attempt in range(12):  # each in a fresh process: the first calls happen once per process
+        run = subprocess.run([sys.executable, "-c", FIRST_CALLS],
+                             capture_output=True, text=True, env=environment, timeout=120)
+        assert run.returncode == 0, f"attempt {attempt}: exit {run.returncode}\n{run.stderr}"
 
 
 def test_library_is_named_in_the_error_when_missing(tmp_path):
     script = "import seriesfilters as sf; sf.super_smoother([1.0], 3)"
-    environment = {"SERIESFILTERS_LIBRARY": str(tmp_path / "absent.so"), "PATH": "/usr/bin:/bin"}
+    environment = python_environment(SERIESFILTERS_LIBRARY=str(tmp_path / "absent.so"))
     run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
-                         env=environment, cwd=Path(__file__).resolve().parents[1])
+                         env=environment, cwd=tmp_path)
     assert run.returncode != 0
     assert "SERIESFILTERS_LIBRARY" in run.stderr and "absent.so" in run.stderr

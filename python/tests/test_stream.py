@@ -20,7 +20,8 @@ import pandas as pd
 import pytest
 
 import seriesfilters as sf
-from seriesfilters import stream
+from seriesfilters import _loading, stream
+from support import python_environment
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -28,38 +29,19 @@ try:
 except ImportError:  # Debian's python3-hypothesis
     given = None
 
-PACKAGE = Path(__file__).resolve().parents[1] / "seriesfilters"
+PACKAGE = Path(sf.__file__).resolve().parent
 DATA_FILE = Path(__file__).resolve().parents[2] / "data" / "eu_stock_markets.csv"
 NAN, INF = math.nan, math.inf
 
-# Each stream with its whole-series function.
-FILTERS = {
-    "SuperSmoother": (stream.SuperSmoother, sf.super_smoother),
-    "HighPass": (stream.HighPass, sf.high_pass),
-    "UltimateSmoother": (stream.UltimateSmoother, sf.ultimate_smoother),
-    "BandPass": (stream.BandPass, sf.band_pass),
-    "CyberneticOscillator": (stream.CyberneticOscillator, sf.cybernetic_oscillator),
-    "LaguerreFilter": (stream.LaguerreFilter, sf.laguerre_filter),
-    "LaguerreOscillator": (stream.LaguerreOscillator, sf.laguerre_oscillator),
-    "OneEuroFilter": (stream.OneEuroFilter, sf.one_euro_filter),
-}
-OSCILLATORS = {"CyberneticOscillator", "LaguerreOscillator"}
-
-TYPICAL = {
-    "SuperSmoother": (20,), "HighPass": (48,), "UltimateSmoother": (20,), "BandPass": (48, 10),
-    "CyberneticOscillator": (48, 10), "LaguerreFilter": (0.8, 20),
-    "LaguerreOscillator": (0.8, 20), "OneEuroFilter": (10, 0.5),
-}
-# The odd parameters that the filters document: periods 0, 1, 2 and negative; gamma 0, 1, NaN;
-# beta 0, negative, NaN.
-ODD = [(name, (period,)) for name in ("SuperSmoother", "HighPass", "UltimateSmoother")
-       for period in (0, 1, 2, -10)]
-ODD += [(name, periods) for name in ("BandPass", "CyberneticOscillator")
-        for periods in ((0, 10), (48, 0), (2, 1), (-10, 10))]
-ODD += [(name, parameters) for name in ("LaguerreFilter", "LaguerreOscillator")
-        for parameters in ((0.0, 20), (1.0, 20), (NAN, 20), (0.5, 0), (0.5, 1), (0.5, -10))]
-ODD += [("OneEuroFilter", parameters)
-        for parameters in ((10, 0.0), (10, -0.5), (10, NAN), (0, 0.5), (2, 0.5), (-10, 0.5))]
+# Each stream with its whole-series function, and its typical parameters, from the catalogue.
+FILTERS = {d.export: (getattr(stream, d.export), getattr(sf, d.name)) for d in sf.filters()}
+OSCILLATORS = {d.export for d in sf.filters() if d.unwritten == "all-when-scale-zero"}
+TYPICAL = {d.export: d.typical for d in sf.filters()}
+# The odd parameters that the filters document, one parameter at a time: periods 0, 1, 2 and
+# negative; factors 0, 1, NaN and negative.
+ODD_VALUES = {int: (0, 1, 2, -10), float: (0.0, 1.0, NAN, -0.5)}
+ODD = [(d.export, d.typical[:k] + (odd,) + d.typical[k + 1:])
+       for d in sf.filters() for k, p in enumerate(d.parameters) for odd in ODD_VALUES[p.type]]
 
 
 def float32_from_bits(*patterns):
@@ -211,10 +193,8 @@ def _property_test():
     period = st.one_of(st.sampled_from([-10, -1, 0, 1, 2, 3, 10, 20, 48]),
                        st.integers(-2**31, 2**31 - 1))
     factor = st.one_of(st.sampled_from([0.0, 0.5, 0.8, 1.0, -0.5, NAN]), st.floats(width=32))
-    kinds = {"SuperSmoother": (period,), "HighPass": (period,), "UltimateSmoother": (period,),
-             "BandPass": (period, period), "CyberneticOscillator": (period, period),
-             "LaguerreFilter": (factor, period), "LaguerreOscillator": (factor, period),
-             "OneEuroFilter": (period, factor)}
+    kinds = {d.export: tuple(period if p.type is int else factor for p in d.parameters)
+             for d in sf.filters()}
     steps = st.sampled_from(["update", "peek", "update_many", "copy", "pickle"])
 
     @settings(max_examples=200, deadline=None, database=None,
@@ -324,9 +304,11 @@ def test_a_bar_must_be_a_real_number(method):
     for good in (1, 2.5, np.float32(3.5), np.int64(4), np.float64(5)):
         assert type(getattr(filter_, method)(good)) is float
     bars = filter_.bars
-    for bad in ("1.0", None, 1j, [1.0], 10**400):
-        with pytest.raises(TypeError):
+    for bad in ("1.0", None, 1j, [1.0], True, np.bool_(False)):
+        with pytest.raises(TypeError, match="x must be a real number"):
             getattr(filter_, method)(bad)
+    with pytest.raises(ValueError, match="x is too large"):
+        getattr(filter_, method)(10**400)
     assert filter_.bars == bars
 
 
@@ -375,13 +357,16 @@ def test_docstring_examples():
 # ---- Finding the companion library ----
 
 def run_package_copy(tmp_path, script, environment):
-    """Runs script against a copy of the package in tmp_path/package, with only the given
-    environment variables (and PATH), so that nothing else tells it where the libraries are."""
+    """Runs script against a copy of the package in tmp_path/package, without its libraries and
+    compiled module, with only the given environment variables (and PATH), so that nothing else
+    tells it where the libraries are."""
     package = tmp_path / "package" / "seriesfilters"
     package.mkdir(parents=True, exist_ok=True)
-    for source in PACKAGE.glob("*.py"):
-        shutil.copy(source, package)
-    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **environment}
+    for source in PACKAGE.iterdir():
+        if source.suffix in (".py", ".pyi", ".json"):
+            shutil.copy(source, package)
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "SERIESFILTERS_NO_NATIVE": "1",
+                   **environment}
     return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                           env=environment, cwd=package.parent)
 
@@ -392,8 +377,8 @@ def place(path, source):
     return path
 
 
-MAIN_NAME = sf._library_names()[0]
-EXT_NAME = sf._library_names("seriesfilters_ext")[0]
+MAIN_NAME = _loading.library_names()[0]
+EXT_NAME = _loading.library_names("seriesfilters_ext")[0]
 FOUND_SCRIPT = """
 from seriesfilters import stream
 assert stream.SuperSmoother(10).update_many([100, 101]).tolist() == [100, 101]
@@ -449,3 +434,33 @@ def test_a_missing_companion_library_is_named_with_where_it_was_looked_for(tmp_p
     else:
         assert str(tmp_path / "lib" / EXT_NAME) in run.stderr
         assert str(tmp_path / "package" / "seriesfilters" / EXT_NAME) in run.stderr
+
+
+STREAM_BITS_SCRIPT = """
+import sys
+import numpy as np
+import seriesfilters as sf
+bars = np.load(sys.argv[1])
+for cls in sf.stream.classes().values():
+    stream = cls(*cls.filter.typical)
+    values = []
+    for x in bars.tolist():
+        values += [stream.peek(x), stream.update(x)]
+    print(cls.__name__, np.float32(values).view(np.uint32).tobytes().hex())
+"""
+
+
+def test_streams_on_the_ctypes_path_give_the_same_bits(tmp_path):
+    """Without the compiled module, update and peek go through ctypes, with the same bits."""
+    bars = tmp_path / "bars.npy"
+    np.save(bars, SERIES["wild"])
+    runs = {}
+    for path, setting in [("compiled", ""), ("ctypes", "1")]:
+        run = subprocess.run([sys.executable, "-c", STREAM_BITS_SCRIPT, str(bars)],
+                             capture_output=True, text=True,
+                             env=python_environment(SERIESFILTERS_NO_NATIVE=setting))
+        assert run.returncode == 0, run.stderr
+        runs[path] = run.stdout.splitlines()
+    assert len(runs["compiled"]) == len(FILTERS)
+    for compiled, by_ctypes in zip(runs["compiled"], runs["ctypes"]):
+        assert compiled == by_ctypes, compiled.split()[0]

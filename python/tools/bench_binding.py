@@ -8,23 +8,20 @@ Prints medians and ratios.
 
 Usage: bench_binding.py [--rows 1000] [--length 10000] [--repeat 7]
                         [--c-driver /tmp/bench_many_threads]
-Set SERIESFILTERS_LIBRARY, SERIESFILTERS_EXT_LIBRARY and SERIESFILTERS_NATIVE as for the tests.
+Runs with the package that Python imports (installed, or PYTHONPATH=<build>/python).
 """
 
 import argparse
 import re
 import statistics
 import subprocess
-import sys
 import timeit
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import numpy as np
 
-import numpy as np  # noqa: E402
-
-from timing import median_seconds  # noqa: E402
-import seriesfilters as sf  # noqa: E402
+from timing import median_seconds
+import seriesfilters as sf
+from seriesfilters import _ctypes_path, _engine
 
 
 def per_call_microseconds(statement, names, repeat, number=20000):
@@ -34,7 +31,7 @@ def per_call_microseconds(statement, names, repeat, number=20000):
 
 def row_by_row(rows, period):
     """The previous binding's path with one worker: NaN fill, then one export call per row."""
-    function = sf._export("SuperSmoother")
+    function = _ctypes_path.export("SuperSmoother")
     output = np.empty(rows.shape, dtype=np.float32)
     output.fill(np.nan)
     count = rows.shape[1]
@@ -56,18 +53,20 @@ def main():
 
     short = np.random.default_rng(1).normal(size=100).astype(np.float32)
     out = np.empty_like(short)
-    bare = sf._export("SuperSmoother")
+    bare = _ctypes_path.export("SuperSmoother")
     names = {"sf": sf, "short": short, "bare": bare, "px": short.ctypes.data,
-             "py": out.ctypes.data}
+             "py": out.ctypes.data, "out": out}
     bare_us = per_call_microseconds("bare(px, 20, 100, py)", names, options.repeat)
     call_us = per_call_microseconds("sf.super_smoother(short, 20)", names, options.repeat)
-    native, sf._native = sf._native, None
-    ctypes_us = per_call_microseconds("sf.super_smoother(short, 20)", names, options.repeat,
-                                      number=2000)
-    sf._native = native
+    with _engine.ctypes_path():
+        ctypes_us = per_call_microseconds("sf.super_smoother(short, 20)", names, options.repeat,
+                                          number=2000)
+    out_us = per_call_microseconds("sf.super_smoother(short, 20, out=out)", names,
+                                   options.repeat)
     print(f"one call on 100 float32 elements (median of {options.repeat} runs):")
     print(f"  bare ctypes call     {bare_us:6.2f} us")
     print(f"  sf.super_smoother    {call_us:6.2f} us   ({call_us / bare_us:.2f} x the bare call)")
+    print(f"  the same, out=       {out_us:6.2f} us   ({out_us / bare_us:.2f} x the bare call)")
     print(f"  on the ctypes path   {ctypes_us:6.2f} us")
 
     rng = np.random.default_rng(1)
@@ -79,7 +78,7 @@ def main():
     print(f"  previous row-by-row path, 1 worker: {baseline * 1e3:8.2f} ms")
     c_times = {}
     if options.c_driver:
-        library = sf._load_companion()[1]
+        library = sf.stream.library_path()
         run = subprocess.run([options.c_driver, library, str(options.rows),
                               str(options.length), str(options.repeat)],
                              capture_output=True, text=True, check=True)

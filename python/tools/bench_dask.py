@@ -9,22 +9,15 @@ Set SERIESFILTERS_LIBRARY, SERIESFILTERS_EXT_LIBRARY and SERIESFILTERS_NATIVE as
 """
 
 import argparse
-import os
-import sys
-from pathlib import Path
 
-SOURCE = str(Path(__file__).resolve().parents[1])
-sys.path.insert(0, SOURCE)
-os.environ["PYTHONPATH"] = os.pathsep.join([SOURCE, os.environ.get("PYTHONPATH", "")])
+import dask
+import dask.dataframe as dd
+import distributed
+import numpy as np
+import pandas as pd
 
-import dask  # noqa: E402
-import dask.dataframe as dd  # noqa: E402
-import distributed  # noqa: E402
-import numpy as np  # noqa: E402
-import pandas as pd  # noqa: E402
-
-from timing import median_seconds  # noqa: E402
-import seriesfilters.dask as sfd  # noqa: E402
+from timing import median_seconds
+import seriesfilters.dask as sfd
 
 
 def partition(first, last, bars):

@@ -7,32 +7,21 @@ The machine may be shared and noisy: each row times the bare call and the filter
 alternate runs, so that their ratio comes from the same stretch of time.
 
 Usage: bench_stream.py [--calls 100000] [--repeat 9] [--length 10000]
+Runs with the package that Python imports (installed, or PYTHONPATH=<build>/python).
 """
 
 import argparse
 import ctypes
 import statistics
-import sys
 import timeit
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import numpy as np
 
-import numpy as np  # noqa: E402
+import seriesfilters as sf
+from seriesfilters import stream
 
-import seriesfilters as sf  # noqa: E402
-from seriesfilters import stream  # noqa: E402
-
-FILTERS = [
-    (stream.SuperSmoother, (20,)),
-    (stream.HighPass, (48,)),
-    (stream.UltimateSmoother, (20,)),
-    (stream.BandPass, (48, 10)),
-    (stream.CyberneticOscillator, (48, 10)),
-    (stream.LaguerreFilter, (0.8, 20)),
-    (stream.LaguerreOscillator, (0.8, 20)),
-    (stream.OneEuroFilter, (10, 0.5)),
-]
+# Every stream class with its filter's typical parameters.
+FILTERS = [(cls, cls.filter.typical) for cls in stream.classes().values()]
 
 
 def bare_update():

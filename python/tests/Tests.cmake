@@ -1,0 +1,69 @@
+# The Python package's tests (included from python/CMakeLists.txt with the tests on):
+#   python.BindingAndPlots, python.DaskCluster  the suite on the staged package in the build tree,
+#                                               with Debian's python3 and its numpy, pandas, Dask
+#   python.CMakeInstall                         cmake --install of the package into a new prefix
+#   python.PipInstall                           a fresh venv, `pip install ./python` with build
+#                                               isolation, and the index's numpy, pandas, polars,
+#                                               pyarrow, Dask (the fixture of the next two)
+#   python.SuiteOnIndexPackages                 the suite against that installed copy, and mypy
+#   python.WheelFromSdist                       python -m build (sdist, then the wheel from it),
+#                                               auditwheel repair, the repaired wheel installed in
+#                                               a second fresh venv on Debian's packages, and the
+#                                               suite against it
+#   python.BenchmarkPeers                       the numba and scipy benchmark on small sizes, which
+#                                               checks that numba's bits are the library's
+#   readme.PythonSnippet<n>                     the README's Python snippets, in the first venv
+include(${PROJECT_SOURCE_DIR}/cmake/OptionalTests.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/ReadmeSnippets.cmake)
+
+set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+# No variable that names a library or the compiled module: the staged package finds its own.
+set(clean_environment
+  "SERIESFILTERS_LIBRARY=" "SERIESFILTERS_EXT_LIBRARY=" "SERIESFILTERS_NATIVE="
+  "SERIESFILTERS_NO_NATIVE=" "MPLBACKEND=Agg" "PYTHONDONTWRITEBYTECODE=1")
+
+execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import numpy, pandas, pytest, matplotlib"
+                RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+if(missing)
+  seriesfilters_tests_left_out("the Python tests" "python3 with numpy, pandas, pytest, matplotlib")
+else()
+  add_test(NAME python.BindingAndPlots
+           COMMAND ${SERIESFILTERS_PYTHON} -m pytest -q -p no:cacheprovider ${tests})
+  add_test(NAME python.DaskCluster
+           COMMAND ${SERIESFILTERS_PYTHON} -m pytest -q -p no:cacheprovider
+                   ${tests}/cluster_dask.py)
+  set_tests_properties(python.BindingAndPlots python.DaskCluster PROPERTIES
+    ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_BINARY_DIR};${clean_environment}" TIMEOUT 600)
+endif()
+add_test(NAME python.CMakeInstall
+         COMMAND bash ${tests}/cmake_install.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+                 ${SERIESFILTERS_PYTHON})
+
+# The venvs need Debian's python3-venv and the package index.
+execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import venv, ensurepip"
+                RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+if(missing)
+  seriesfilters_tests_left_out("the pip install tests" "python3-venv")
+  return()
+endif()
+set(venvs ${CMAKE_CURRENT_BINARY_DIR}/venvs)
+add_test(NAME python.PipInstall
+         COMMAND bash ${tests}/pip_install.sh ${SERIESFILTERS_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}
+                 ${venvs}/index)
+set_tests_properties(python.PipInstall PROPERTIES
+  FIXTURES_SETUP python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 1200)
+add_test(NAME python.SuiteOnIndexPackages
+         COMMAND bash ${tests}/suite_installed.sh ${venvs}/index/bin/python ${tests} mypy)
+set_tests_properties(python.SuiteOnIndexPackages PROPERTIES
+  FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 900)
+add_test(NAME python.WheelFromSdist
+         COMMAND bash ${tests}/wheel_from_sdist.sh ${venvs}/index/bin/python
+                 ${SERIESFILTERS_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR} ${venvs}/wheel)
+set_tests_properties(python.WheelFromSdist PROPERTIES
+  FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 1200)
+add_test(NAME python.BenchmarkPeers
+         COMMAND ${venvs}/index/bin/python ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench_peers.py --quick)
+set_tests_properties(python.BenchmarkPeers PROPERTIES
+  FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 600)
+seriesfilters_readme_python_snippet_tests(${venvs}/index/bin/python
+  FIXTURES python_index_venv ENVIRONMENT ${clean_environment})

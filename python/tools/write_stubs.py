@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the package's type stubs (__init__.pyi, stream.pyi, dask.pyi) from the catalogue, at
+build time. Needs only the standard library: it reads the package's _catalogue.py and the
+catalogue file by path, without importing the package (which needs numpy).
+
+Usage: write_stubs.py <staged _catalogue.py> <its catalogue.json> <output directory>
+"""
+
+import importlib.util
+import sys
+from pathlib import Path
+
+HEADER = "# Generated from the catalogue by python/tools/write_stubs.py: do not edit.\n"
+
+# The input kinds and what each gives back: (annotation of series, result with scalar
+# parameters, result with a grid). numpy arrays and lists come first, so that their results are
+# typed even where pandas or pyarrow are untyped (their classes are then Any); any other array-like
+# last.
+KINDS = [
+    ("Numbers", "NDArray[np.float32]", "NDArray[np.float32]"),
+    ("pl.DataFrame", "pl.DataFrame", "pl.DataFrame"),
+    ("pl.Series", "pl.Series", "pl.DataFrame"),
+    ("pd.DataFrame", "pd.DataFrame", "pd.DataFrame"),
+    ("pd.Series", "pd.Series", "pd.DataFrame"),
+    ("pa.Table", "pa.Table", "pa.Table"),
+    ("pa.RecordBatch", "pa.RecordBatch", "pa.RecordBatch"),
+    ("pa.ChunkedArray", "pa.ChunkedArray", "pa.Table"),
+    ("pa.Array", "pa.Array", "pa.Table"),
+    ("ArrayLike", "NDArray[np.float32]", "NDArray[np.float32]"),
+]
+KEYWORDS = ("*, workers: int | None = None, skip_leading_nan: bool = True")
+
+
+def load_catalogue(module_file: Path, catalogue_file: Path):
+    spec = importlib.util.spec_from_file_location("_catalogue", module_file)
+    module = importlib.util.module_from_spec(spec)
+    sys.modules["_catalogue"] = module  # dataclasses look their module up
+    spec.loader.exec_module(module)
+    return module._read(catalogue_file)
+
+
+def scalar(parameter) -> str:
+    return parameter.type.__name__
+
+
+def grid(parameter) -> str:
+    kind = parameter.type.__name__
+    return f"{kind} | Sequence[{kind}]"
+
+
+def function_stubs(described) -> str:
+    name = described.name
+    scalars = ", ".join(f"{p.name}: {scalar(p)}" for p in described.parameters)
+    grids = ", ".join(f"{p.name}: {grid(p)}" for p in described.parameters)
+    lines = []
+    for series, one, many in KINDS:
+        out = ("out: NDArray[np.float32] | None = None" if series in ("Numbers", "ArrayLike")
+               else "out: None = None")
+        if one == many:
+            lines.append(f"@overload\ndef {name}(series: {series}, {grids}, {KEYWORDS}, "
+                         f"{out}) -> {one}: ...")
+        else:
+            lines.append(f"@overload\ndef {name}(series: {series}, {scalars}, {KEYWORDS}, "
+                         f"{out}) -> {one}: ...")
+            lines.append(f"@overload\ndef {name}(series: {series}, {grids}, {KEYWORDS}, "
+                         f"{out}) -> {one} | {many}: ...")
+    return "\n".join(lines)
+
+
+PACKAGE = '''{header}from collections.abc import Sequence
+from dataclasses import dataclass
+from typing import Any, TypeAlias, overload
+
+import numpy as np
+import pandas as pd
+import polars as pl
+import pyarrow as pa
+from numpy.typing import ArrayLike, NDArray
+
+from . import dask as dask
+from . import stream as stream
+
+Numbers: TypeAlias = NDArray[Any] | Sequence[float] | Sequence[Sequence[float]]
+
+__version__: str
+
+@dataclass(frozen=True)
+class Parameter:
+    name: str
+    c_name: str
+    type: type
+    typical: int | float
+    sensible: tuple[int | float | None, int | float | None]
+    summary: str
+
+@dataclass(frozen=True)
+class Filter:
+    name: str
+    export: str
+    ordinal: int
+    summary: str
+    parameters: tuple[Parameter, ...]
+    unwritten: str
+    linear: bool
+    @property
+    def typical(self) -> tuple[int | float, ...]: ...
+
+def filters() -> tuple[Filter, ...]: ...
+def library_path() -> str: ...
+def compiled() -> bool: ...
+
+{functions}
+'''
+
+STREAM = '''{header}import ctypes
+from typing import Any, ClassVar, TypeVar
+
+import numpy as np
+from numpy.typing import ArrayLike, NDArray
+
+from . import Filter
+
+STATE_BYTES: int
+
+_S = TypeVar("_S", bound="Stream")
+
+class SeriesFilterStream(ctypes.Structure): ...
+
+class Stream:
+    filter: ClassVar[Filter]
+    def update(self, x: float) -> float: ...
+    def peek(self, x: float) -> float: ...
+    def update_many(self, series: ArrayLike | Any) -> NDArray[np.float32] | Any: ...
+    @property
+    def bars(self) -> int: ...
+    @property
+    def parameters(self) -> dict[str, int | float]: ...
+    def copy(self: _S) -> _S: ...
+
+def classes() -> dict[str, type[Stream]]: ...
+def library_path() -> str: ...
+
+{classes}
+'''
+
+DASK = '''{header}from typing import Any
+
+import pandas as pd
+
+def filter_long(frame: pd.DataFrame, function_name: str, parameters: tuple[int | float, ...], *,
+                symbol: str = "symbol", time: str | None = "time", value: str = "value",
+                skip_leading_nan: bool = True, workers: int | None = None) -> pd.Series: ...
+
+{functions}
+'''
+
+
+def main():
+    module_file, catalogue_file, output = map(Path, sys.argv[1:4])
+    filters = load_catalogue(module_file, catalogue_file)
+    output.mkdir(parents=True, exist_ok=True)
+    stubs = {
+        "__init__.pyi": PACKAGE.format(
+            header=HEADER, functions="\n\n".join(function_stubs(d) for d in filters)),
+        "stream.pyi": STREAM.format(header=HEADER, classes="\n\n".join(
+            f"class {d.export}(Stream):\n    def __init__(self, "
+            + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters) + ") -> None: ..."
+            for d in filters)),
+        "dask.pyi": DASK.format(header=HEADER, functions="\n".join(
+            f"def {d.name}(data: Any, "
+            + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters)
+            + ", *, symbol: str = \"symbol\", time: str | None = \"time\", value: str = "
+            "\"value\", partitioned: bool = False, skip_leading_nan: bool = True, workers: "
+            "int | None = None) -> Any: ..." for d in filters)),
+    }
+    for name, text in stubs.items():
+        target = output / name
+        if not target.exists() or target.read_text() != text:
+            target.write_text(text)
+
+
+if __name__ == "__main__":
+    main()
