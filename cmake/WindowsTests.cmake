@@ -3,10 +3,9 @@
 # build, and its command-line tool's tables are compared with the Linux tool's.
 #   - windows-x86: the 32-bit DLL, with Debian's g++-mingw-w64-i686 and wine with wine32;
 #   - windows-x64: the 64-bit DLL, with Debian's g++-mingw-w64-x86-64 and wine64.
-# Then the bit table of fixed cases (tests/bit_table.h) from the Linux library and from each DLL,
-# compared byte for byte. A DLL whose tools are missing is left out with a note, unless
-# SERIESFILTERS_REQUIRE_ALL_TESTS is set in the environment (as CI does), which makes their absence
-# an error.
+# Each DLL's table of bits joins the comparison of every platform's (cmake/BitTables.cmake). A DLL
+# whose tools are missing is left out with a note, unless SERIESFILTERS_REQUIRE_ALL_TESTS is set in
+# the environment (as CI does), which makes their absence an error.
 include(ExternalProject)
 include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
 
@@ -17,7 +16,6 @@ find_program(SERIESFILTERS_WINE64 NAMES wine64 PATHS /usr/lib/wine)  # Debian's 
 
 # Wine quiet, without the .NET and HTML engines it would offer to install.
 set(wine_settings "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
-set(bit_table_arguments)
 
 # seriesfilters_windows_build(<target> <directory> <toolchain> <wine> <test name prefix>): the
 # nested build in <directory> of this build, its own tests run as <prefix>DllUnderWine, and its
@@ -52,37 +50,22 @@ function(seriesfilters_windows_build target directory toolchain wine prefix)
       TIMEOUT 600)
   endif()
 
-  list(APPEND bit_table_arguments
-       ${wine} ${build}/bin/seriesfilters_windows_host.exe ${build}/wine-prefix)
-  set(bit_table_arguments ${bit_table_arguments} PARENT_SCOPE)
+  # The DLL's bit table, written by its test host under Wine (cmake/BitTables.cmake).
+  set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_BIT_TABLE_PRODUCERS
+    "${prefix}Dll|cd ${build}/bin && WINEPREFIX=${build}/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${wine} seriesfilters_windows_host.exe --table")
+  set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_BIT_TABLE_TESTS ${prefix}DllUnderWine)
 endfunction()
 
-set(bit_table_tests)
 if(SERIESFILTERS_MINGW_CXX AND SERIESFILTERS_WINE)
   seriesfilters_windows_build(windows_x86 windows-x86 i686-w64-mingw32 ${SERIESFILTERS_WINE}
                               windows.)
-  list(APPEND bit_table_tests windows.DllUnderWine)
 else()
   seriesfilters_tests_left_out("the 32-bit Windows DLL tests" "i686-w64-mingw32-g++ and wine")
 endif()
 if(SERIESFILTERS_MINGW64_CXX AND SERIESFILTERS_WINE64)
   seriesfilters_windows_build(windows_x64 windows-x64 x86_64-w64-mingw32 ${SERIESFILTERS_WINE64}
                               windows.X64)
-  list(APPEND bit_table_tests windows.X64DllUnderWine)
 else()
   seriesfilters_tests_left_out("the 64-bit Windows DLL tests" "x86_64-w64-mingw32-g++ and wine64")
 endif()
 
-if(bit_table_tests)
-  add_executable(seriesfilters_linux_bit_table
-    ${PROJECT_SOURCE_DIR}/tests/windows/linux_bit_table.cpp)
-  target_link_libraries(seriesfilters_linux_bit_table PRIVATE
-    seriesfilters_linked_exports seriesfilters_literal_model)
-  add_test(NAME windows.BitTablesMatchLinux
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/bit_tables_match.sh
-                   $<TARGET_FILE:seriesfilters_linux_bit_table> ${bit_table_arguments})
-  set_tests_properties(windows.BitTablesMatchLinux PROPERTIES
-    ENVIRONMENT "${wine_settings}"
-    DEPENDS "${bit_table_tests}"  # which create the Wine prefixes first
-    TIMEOUT 600)
-endif()

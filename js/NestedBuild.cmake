@@ -43,6 +43,10 @@ ExternalProject_Add(seriesfilters_wasm_module
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
 
+# Its table of bits joins every platform's (cmake/BitTables.cmake).
+set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_BIT_TABLE_PRODUCERS
+  "wasm|${SERIESFILTERS_NODE} ${wasm_build}/bin/seriesfilters_bit_table.js")
+
 if(NOT SERIESFILTERS_NPM)
   seriesfilters_tests_left_out("the npm package's tarball and tests" "npm")
   return()

@@ -6,26 +6,11 @@
 #endif
 
 #define SERIESFILTERS_LANES_ISA avx2
-
-#include <type_traits>
-
-#include "export_list.h"
 #include "ext/bank_kernel.h"
-#include "filters/filters.h"
 
 namespace seriesfilters {
 
-template <class Type>
-using AvxLaneType =
-    std::conditional_t<std::is_same_v<Type, float>, BankLaneTypes::Float, BankLaneTypes::Int>;
-#define SERIESFILTERS_LANE_VALUE(Type, name) \
-  AvxLaneType<Type> {}
-#define SERIESFILTERS_TICK(ordinal, Name, ...)        \
-  &TickOfBank<decltype(Name##Pipeline<BankLaneTypes>( \
-      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_LANE_VALUE, __VA_ARGS__)))>,
-const BankKernels kAvx2BankKernels = {{SERIESFILTERS_EXPORTS(SERIESFILTERS_TICK)}};
-#undef SERIESFILTERS_TICK
-#undef SERIESFILTERS_LANE_VALUE
+const BankKernels kAvx2BankKernels = kBankKernelsOfThisUnit;
 
 }  // namespace seriesfilters
 

@@ -29,8 +29,10 @@
 
 #include "core/rms.h"
 #include "core/stage_runner.h"
+#include "export_list.h"
 #include "ext/banks.h"
 #include "ext/lanes.h"
+#include "filters/filters.h"
 
 namespace seriesfilters {
 
@@ -96,7 +98,7 @@ void InsertLane(Lanes& lanes, int lane, const One& one) {
 // Which lanes take another value: all bits set in a lane that does.
 struct LaneMask {
   typename LaneVectors<kBankLanes>::DoubleBits wide;
-  FloatBits narrow;
+  typename LaneVectors<kBankLanes>::FloatBits narrow;
 
   explicit LaneMask(const bool (&lanes)[kBankLanes]) {
     for (int k = 0; k < kBankLanes; ++k) {
@@ -365,6 +367,19 @@ int32_t TickOfBank(const BankView& bank, const BankTick& tick, bool commit) {
   }
   return stored;
 }
+
+// Every export's tick, compiled for this unit's instruction set.
+template <class Type>
+using BankLaneType =
+    std::conditional_t<std::is_same_v<Type, float>, BankLaneTypes::Float, BankLaneTypes::Int>;
+#define SERIESFILTERS_LANE_VALUE(Type, name) \
+  BankLaneType<Type> {}
+#define SERIESFILTERS_TICK(ordinal, Name, ...)        \
+  &TickOfBank<decltype(Name##Pipeline<BankLaneTypes>( \
+      SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_LANE_VALUE, __VA_ARGS__)))>,
+inline constexpr BankKernels kBankKernelsOfThisUnit = {{SERIESFILTERS_EXPORTS(SERIESFILTERS_TICK)}};
+#undef SERIESFILTERS_TICK
+#undef SERIESFILTERS_LANE_VALUE
 
 }  // namespace SERIESFILTERS_LANES_ISA
 }  // namespace seriesfilters

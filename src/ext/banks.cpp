@@ -5,7 +5,8 @@
 // The bank's bytes: a header of 64 bytes (what it is, the filter, the layout's sizes, a CRC-32 of
 // the rest of the header), the groups' pipelines, then per symbol its age (int64), its RMS window
 // (double), scale (float), whether it has one (uint32) and its parameters' bits (uint32 each). This
-// unit runs the ticks with the instruction set the library is built for; bank_avx2.cpp with AVX2.
+// unit runs the ticks with the instruction set the library is built for (SSE2 on x86, NEON on
+// ARM64); bank_avx2.cpp and bank_avx512.cpp with AVX2 and AVX-512.
 #define SERIESFILTERS_LANES_ISA baseline
 
 #include "ext/banks.h"
@@ -61,13 +62,10 @@ constexpr uint64_t RoundUp(uint64_t bytes) {
 }
 
 // The types of each export: the pipeline over one series and over a group's lanes.
-template <class Type>
-using LaneType =
-    std::conditional_t<std::is_same_v<Type, float>, BankLaneTypes::Float, BankLaneTypes::Int>;
 #define SERIESFILTERS_ONE_VALUE(Type, name) \
   Type {}
 #define SERIESFILTERS_LANE_VALUE(Type, name) \
-  LaneType<Type> {}
+  BankLaneType<Type> {}
 #define SERIESFILTERS_BANK_TYPES(ordinal, Name, ...)                         \
   using Name##One = decltype(Name##Pipeline(                                 \
       SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ONE_VALUE, __VA_ARGS__)));  \
@@ -260,16 +258,24 @@ void InitialiseSymbols(const BankView& view, Fresh fresh) {
   }
 }
 
+// The ticks for the many-series kernel in use: the banks keep four symbols a group whatever the
+// kernel, and the wider units run them with more registers.
+const BankKernels& ActiveBankKernels() {
+#if defined(__x86_64__) || defined(__i386__)
+  const ManyKernel kernel = ActiveManyKernel();
+  if (kernel == ManyKernel::kAvx2) return kAvx2BankKernels;
+#if defined(__x86_64__)
+  if (kernel == ManyKernel::kAvx512) return kAvx512BankKernels;
+#endif
+#endif
+  return kBaselineBankKernels;
+}
+
 int32_t Tick(const SeriesFilterBank* bank, const float* bars, const uint8_t* present, float* values,
              uint8_t* written, bool commit) {
   const std::optional<BankHeader> header = HeaderOf(bank);
   if (!header || bars == nullptr || values == nullptr) return SERIESFILTERS_STREAM_BAD_STATE;
-#if defined(__x86_64__) || defined(__i386__)
-  const BankKernels& kernels =
-      ActiveManyKernel() == ManyKernel::kAvx2 ? kAvx2BankKernels : kBaselineBankKernels;
-#else
-  const BankKernels& kernels = kBaselineBankKernels;
-#endif
+  const BankKernels& kernels = ActiveBankKernels();
   return kernels.tick[header->ordinal - 1](ViewOf(bank, *header),
                                            BankTick{bars, present, values, written}, commit);
 }
@@ -288,9 +294,7 @@ int64_t SavedBytes(const BankHeader& header) {
 
 }  // namespace
 
-#define SERIESFILTERS_TICK(ordinal, Name, ...) &TickOfBank<Name##Lanes>,
-const BankKernels kBaselineBankKernels = {{SERIESFILTERS_EXPORTS(SERIESFILTERS_TICK)}};
-#undef SERIESFILTERS_TICK
+const BankKernels kBaselineBankKernels = kBankKernelsOfThisUnit;
 
 }  // namespace seriesfilters
 

@@ -40,8 +40,10 @@ struct BankKernels {
   BankTickKernel tick[kExportCount];
 };
 
-// The instruction set the library is built for (banks.cpp), and AVX2 on x86 (bank_avx2.cpp).
+// The instruction set the library is built for (banks.cpp), AVX2 on x86 (bank_avx2.cpp) and
+// AVX-512 on x86-64 (bank_avx512.cpp).
 extern const BankKernels kBaselineBankKernels;
 extern const BankKernels kAvx2BankKernels;
+extern const BankKernels kAvx512BankKernels;
 
 }  // namespace seriesfilters

@@ -8,14 +8,15 @@
 // The types are GCC's vector extensions, which the compiler maps to the unit's registers (SSE2,
 // AVX, NEON), so the code is the same for every instruction set:
 //   kWidth 2: two doubles in an SSE2 register; the floats in the low half of another.
-//   kWidth 4: four doubles in an AVX register, four floats in an SSE one (with SSE2 alone, the
+//   kWidth 4: four doubles in an AVX register, four floats in an SSE one (with SSE2 or NEON, the
 //             doubles in two registers: the banks keep four symbols a group whatever the kernel).
+//   kWidth 8: eight doubles in an AVX-512 register, eight floats in an AVX one.
 //
 // Each translation unit that includes this compiles for one instruction set (src/ext/*_sse2.cpp,
-// *_avx2.cpp) and names it first in SERIESFILTERS_LANES_ISA: everything here, and in the kernels
-// built on it, lives in an inline namespace of that name, so that the units' instantiations are
-// distinct functions and no definition compiled for AVX2 can stand in for one that SSE2 code
-// calls. Nothing here calls an inline function of one series.
+// *_neon.cpp, *_avx2.cpp, *_avx512.cpp) and names it first in SERIESFILTERS_LANES_ISA: everything
+// here, and in the kernels built on it, lives in an inline namespace of that name, so that the
+// units' instantiations are distinct functions and no definition compiled for AVX2 can stand in for
+// one that SSE2 code calls. Nothing here calls an inline function of one series.
 #pragma once
 
 #if !defined(SERIESFILTERS_LANES_ISA)
@@ -35,6 +36,10 @@
 namespace seriesfilters {
 inline namespace SERIESFILTERS_LANES_ISA {
 
+// Four floats: kBlock elements of one series, or the lanes of widths 2 and 4 (of width 2, the
+// first two are lanes, the others unused).
+using FloatVector = float __attribute__((vector_size(16)));
+
 template <int kWidth>
 struct LaneVectors;
 
@@ -42,17 +47,25 @@ template <>
 struct LaneVectors<2> {
   using Double = double __attribute__((vector_size(16)));
   using DoubleBits = int64_t __attribute__((vector_size(16)));
+  using Float = FloatVector;
+  using FloatBits = int32_t __attribute__((vector_size(16)));
 };
 
 template <>
 struct LaneVectors<4> {
   using Double = double __attribute__((vector_size(32)));
   using DoubleBits = int64_t __attribute__((vector_size(32)));
+  using Float = FloatVector;
+  using FloatBits = int32_t __attribute__((vector_size(16)));
 };
 
-// Four floats in one register, whatever the width: kWidth of them are lanes, the others unused.
-using FloatVector = float __attribute__((vector_size(16)));
-using FloatBits = int32_t __attribute__((vector_size(16)));
+template <>
+struct LaneVectors<8> {
+  using Double = double __attribute__((vector_size(64)));
+  using DoubleBits = int64_t __attribute__((vector_size(64)));
+  using Float = float __attribute__((vector_size(32)));
+  using FloatBits = int32_t __attribute__((vector_size(32)));
+};
 
 // kWidth doubles, lane by lane.
 template <int kWidth>
@@ -74,10 +87,11 @@ struct DoubleLanes {
 #undef SERIESFILTERS_LANE_OPERATOR
 };
 
-// kWidth floats, lane by lane, in the first lanes of a FloatVector.
+// kWidth floats, lane by lane, in the first lanes of a LaneVectors::Float.
 template <int kWidth>
 struct FloatLanes {
-  FloatVector v;
+  using Vector = typename LaneVectors<kWidth>::Float;
+  Vector v;
 
   float operator[](int lane) const { return v[lane]; }
   void Set(int lane, float x) { v[lane] = x; }
@@ -139,7 +153,7 @@ struct VectorLanes {
 using FloatPair = float __attribute__((vector_size(8)));
 
 // On x86 the conversions are the instructions themselves, which GCC's generic forms do not always
-// become; elsewhere (and for four lanes without AVX) the generic forms.
+// become; elsewhere (and for four lanes without AVX, and eight) the generic forms.
 template <int kWidth>
 DoubleLanes<kWidth> Widen(FloatLanes<kWidth> x) {
 #if defined(__AVX__)
@@ -152,7 +166,7 @@ DoubleLanes<kWidth> Widen(FloatLanes<kWidth> x) {
     return {__builtin_convertvector(__builtin_shufflevector(x.v, x.v, 0, 1),
                                     typename LaneVectors<2>::Double)};
   } else {
-    return {__builtin_convertvector(x.v, typename LaneVectors<4>::Double)};
+    return {__builtin_convertvector(x.v, typename LaneVectors<kWidth>::Double)};
   }
 }
 
@@ -169,7 +183,7 @@ FloatLanes<kWidth> RoundToFloat(DoubleLanes<kWidth> x) {
     const FloatPair pair = __builtin_convertvector(x.v, FloatPair);
     return {__builtin_shufflevector(pair, FloatPair{}, 0, 1, 2, 3)};
   } else {
-    return {__builtin_convertvector(x.v, FloatVector)};
+    return {__builtin_convertvector(x.v, typename FloatLanes<kWidth>::Vector)};
   }
 }
 
@@ -190,10 +204,11 @@ DoubleLanes<kWidth> Magnitude(DoubleLanes<kWidth> x) {
 // kComputedNaN in every lane that holds a NaN.
 template <int kWidth>
 FloatLanes<kWidth> StoredValue(FloatLanes<kWidth> y) {
-  const FloatBits isNumber = y.v == y.v;
-  const FloatBits nan = FloatBits{} + static_cast<int32_t>(0x7FC00000u);
-  return {reinterpret_cast<FloatVector>((reinterpret_cast<FloatBits>(y.v) & isNumber) |
-                                        (nan & ~isNumber))};
+  using Bits = typename LaneVectors<kWidth>::FloatBits;
+  const Bits isNumber = y.v == y.v;
+  const Bits nan = Bits{} + static_cast<int32_t>(0x7FC00000u);
+  return {reinterpret_cast<typename FloatLanes<kWidth>::Vector>(
+      (reinterpret_cast<Bits>(y.v) & isNumber) | (nan & ~isNumber))};
 }
 
 template <int kWidth>
@@ -208,7 +223,7 @@ DoubleLanes<kWidth> AddSquare(DoubleLanes<kWidth> sum, FloatLanes<kWidth> x) {
   return sum + Widen(square);
 }
 
-static_assert(LaneTypes<VectorLanes<2>> && LaneTypes<VectorLanes<4>>);
+static_assert(LaneTypes<VectorLanes<2>> && LaneTypes<VectorLanes<4>> && LaneTypes<VectorLanes<8>>);
 
 // ---- Parameters, one per lane ----
 
@@ -271,6 +286,17 @@ void ElementsOfSeries(const FloatVector (&series)[kWidth], FloatLanes<kWidth> (&
     elements[1].v = __builtin_shufflevector(elements[0].v, elements[0].v, 2, 3, 2, 3);
     elements[2].v = __builtin_shufflevector(series[0], series[1], 2, 6, 3, 7);
     elements[3].v = __builtin_shufflevector(elements[2].v, elements[2].v, 2, 3, 2, 3);
+  } else if constexpr (kWidth == 8) {
+    // Two transpositions of four series, side by side.
+    const FloatVector low[4] = {series[0], series[1], series[2], series[3]};
+    const FloatVector high[4] = {series[4], series[5], series[6], series[7]};
+    FloatLanes<4> lows[kBlock];
+    FloatLanes<4> highs[kBlock];
+    ElementsOfSeries<4>(low, lows);
+    ElementsOfSeries<4>(high, highs);
+    for (int j = 0; j < kBlock; ++j) {
+      elements[j].v = __builtin_shufflevector(lows[j].v, highs[j].v, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
   } else {
     static_assert(kWidth == kBlock);
     const FloatVector low01 = __builtin_shufflevector(series[0], series[1], 0, 4, 1, 5);
@@ -292,6 +318,21 @@ void SeriesOfElements(const FloatLanes<kWidth> (&elements)[kBlock], FloatVector 
     const FloatVector low23 = __builtin_shufflevector(elements[2].v, elements[3].v, 0, 4, 1, 5);
     series[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
     series[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+  } else if constexpr (kWidth == 8) {
+    FloatLanes<4> lows[kBlock];
+    FloatLanes<4> highs[kBlock];
+    for (int j = 0; j < kBlock; ++j) {
+      lows[j].v = __builtin_shufflevector(elements[j].v, elements[j].v, 0, 1, 2, 3);
+      highs[j].v = __builtin_shufflevector(elements[j].v, elements[j].v, 4, 5, 6, 7);
+    }
+    FloatVector low[4];
+    FloatVector high[4];
+    SeriesOfElements<4>(lows, low);
+    SeriesOfElements<4>(highs, high);
+    for (int k = 0; k < 4; ++k) {
+      series[k] = low[k];
+      series[k + 4] = high[k];
+    }
   } else {
     // A transposition is its own reverse.
     const FloatVector rows[kWidth] = {elements[0].v, elements[1].v, elements[2].v, elements[3].v};

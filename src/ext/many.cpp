@@ -20,9 +20,16 @@
 #include "filters/filters.h"
 #include "seriesfilters_many.h"
 
-// The kernels need SSE2: every x86 build has it (the 32-bit one by its flags).
+// The kernels need SSE2 (every x86 build has it, the 32-bit one by its flags) or NEON (every ARM64
+// build). The AVX-512 kernels are built for x86-64 alone: 32-bit code has only 8 vector registers.
 #if defined(__SSE2__)
 #include <cpuid.h>
+#define SERIESFILTERS_MANY_KERNELS 1
+#define SERIESFILTERS_X86_KERNELS 1
+#if defined(__x86_64__)
+#define SERIESFILTERS_AVX512_KERNELS 1
+#endif
+#elif defined(__aarch64__)
 #define SERIESFILTERS_MANY_KERNELS 1
 #else
 #define SERIESFILTERS_MANY_KERNELS 0
@@ -36,29 +43,58 @@ namespace {
 // enough for the stack.
 constexpr int32_t kWindow = 64;
 
-#if SERIESFILTERS_MANY_KERNELS
-// AVX2, and an operating system that keeps the AVX registers across thread switches.
-bool ProcessorHasAvx2() {
+#if defined(SERIESFILTERS_X86_KERNELS)
+// The widest x86 kernel that the processor runs: AVX2, or AVX-512 (F and VL), with an operating
+// system that keeps their registers across thread switches (the SSE and AVX states; for AVX-512
+// also the opmask and both halves of the 32 ZMM registers).
+ManyKernel WidestX86Kernel() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return ManyKernel::kSse2;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return ManyKernel::kSse2;
   uint32_t savedLow = 0, savedHigh = 0;
   __asm__("xgetbv" : "=a"(savedLow), "=d"(savedHigh) : "c"(0));
-  if ((savedLow & 6u) != 6u) return false;  // the SSE and AVX register states
-  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  if ((savedLow & 0x6u) != 0x6u) return ManyKernel::kSse2;
+  if (__get_cpuid_max(0, nullptr) < 7) return ManyKernel::kSse2;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
-  return (ebx & bit_AVX2) != 0;
+  if ((ebx & bit_AVX2) == 0) return ManyKernel::kSse2;
+  const bool avx512 =
+      (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512VL) != 0 && (savedLow & 0xE0u) == 0xE0u;
+  return avx512 ? ManyKernel::kAvx512 : ManyKernel::kAvx2;
 }
 #endif
 
 ManyKernel WidestKernel() {
-  if (ManyKernelSupported(ManyKernel::kAvx2)) return ManyKernel::kAvx2;
-  if (ManyKernelSupported(ManyKernel::kSse2)) return ManyKernel::kSse2;
-  return ManyKernel::kScalar;
+  ManyKernel widest = ManyKernel::kScalar;
+  for (const ManyKernel kernel : kEveryManyKernel) {
+    if (ManyKernelSupported(kernel)) widest = kernel;
+  }
+  return widest;
 }
+
+#if SERIESFILTERS_MANY_KERNELS
+const GroupKernels& KernelsOf(ManyKernel kernel) {
+  switch (kernel) {
+#if defined(SERIESFILTERS_X86_KERNELS)
+    case ManyKernel::kAvx2:
+      return kAvx2GroupKernels;
+#if defined(SERIESFILTERS_AVX512_KERNELS)
+    case ManyKernel::kAvx512:
+      return kAvx512GroupKernels;
+#endif
+    default:
+      return kSse2GroupKernels;
+#else
+    default:
+      return kNeonGroupKernels;
+#endif
+  }
+}
+#endif
 
 // The kernel in use, or -1 until the first call chooses it.
 std::atomic<int> activeKernel{-1};
+// Kernels that tests put in place of the active kernel's, or null.
+std::atomic<const GroupKernels*> forcedKernels{nullptr};
 
 // Runs `one(call, i)` (the export on series i) or the kernels on every series with elements.
 template <class One>
@@ -66,8 +102,8 @@ void RunMany(const ManyCall& call, int32_t seriesCount, int exportIndex, One&& o
   const ManyKernel kernel = ActiveManyKernel();
 #if SERIESFILTERS_MANY_KERNELS
   if (kernel != ManyKernel::kScalar) {
-    const GroupKernels& kernels =
-        kernel == ManyKernel::kAvx2 ? kAvx2GroupKernels : kSse2GroupKernels;
+    const GroupKernels* forced = forcedKernels.load(std::memory_order_relaxed);
+    const GroupKernels& kernels = forced != nullptr ? *forced : KernelsOf(kernel);
     int32_t series[kWindow];
     for (int32_t start = 0; start < seriesCount; start += kWindow) {
       const int32_t end = seriesCount - start > kWindow ? start + kWindow : seriesCount;
@@ -143,29 +179,35 @@ void RunManySkippingNaN(const ManyCall& call, int32_t seriesCount, int exportInd
 }  // namespace
 
 bool ManyKernelSupported(ManyKernel kernel) {
+#if defined(SERIESFILTERS_X86_KERNELS)
+  // Asked once, since cpuid is slow in virtual machines. An atomic, not a local static, whose
+  // guard would bring the C++ runtime's locks and terminate handler into the library.
+  static std::atomic<int> widestX86{-1};
+  int widest = widestX86.load(std::memory_order_relaxed);
+  if (widest < 0) {
+    widest = static_cast<int>(WidestX86Kernel());
+#if !defined(SERIESFILTERS_AVX512_KERNELS)
+    if (widest == static_cast<int>(ManyKernel::kAvx512))
+      widest = static_cast<int>(ManyKernel::kAvx2);
+#endif
+    widestX86.store(widest, std::memory_order_relaxed);
+  }
   switch (kernel) {
     case ManyKernel::kScalar:
-      return true;
     case ManyKernel::kSse2:
-      return SERIESFILTERS_MANY_KERNELS != 0;
+      return true;
     case ManyKernel::kAvx2:
-#if SERIESFILTERS_MANY_KERNELS && (defined(__x86_64__) || defined(__i386__))
-    {
-      // Asked once, since cpuid is slow in virtual machines. An atomic, not a local static, whose
-      // guard would bring the C++ runtime's locks and terminate handler into the library.
-      static std::atomic<int> hasAvx2{-1};
-      int known = hasAvx2.load(std::memory_order_relaxed);
-      if (known < 0) {
-        known = ProcessorHasAvx2() ? 1 : 0;
-        hasAvx2.store(known, std::memory_order_relaxed);
-      }
-      return known == 1;
-    }
-#else
+    case ManyKernel::kAvx512:
+      return static_cast<int>(kernel) <= widest;
+    case ManyKernel::kNeon:
       return false;
-#endif
   }
   return false;
+#elif SERIESFILTERS_MANY_KERNELS
+  return kernel == ManyKernel::kScalar || kernel == ManyKernel::kNeon;
+#else
+  return kernel == ManyKernel::kScalar;
+#endif
 }
 
 ManyKernel ActiveManyKernel() {
@@ -181,6 +223,10 @@ bool ForceManyKernel(ManyKernel kernel) {
   if (!ManyKernelSupported(kernel)) return false;
   activeKernel.store(static_cast<int>(kernel), std::memory_order_relaxed);
   return true;
+}
+
+void ForceGroupKernels(const GroupKernels* kernels) {
+  forcedKernels.store(kernels, std::memory_order_relaxed);
 }
 
 }  // namespace seriesfilters

@@ -38,12 +38,36 @@ struct GroupKernels {
   GroupKernel wide[kExportCount];
 };
 
-// In builds for x86 (many_sse2.cpp, many_avx2.cpp).
+// In builds for x86 (many_sse2.cpp, many_avx2.cpp, many_avx512.cpp) and for ARM64
+// (many_neon.cpp).
 extern const GroupKernels kSse2GroupKernels;
 extern const GroupKernels kAvx2GroupKernels;
+extern const GroupKernels kAvx512GroupKernels;
+extern const GroupKernels kNeonGroupKernels;
 
 // Which kernels the calls run: chosen on the first call, as the widest that the processor has.
-enum class ManyKernel { kScalar, kSse2, kAvx2 };
+enum class ManyKernel { kScalar, kSse2, kNeon, kAvx2, kAvx512 };
+
+// Every kernel, narrowest first (SSE2 and NEON, of the same width, are never both supported).
+inline constexpr ManyKernel kEveryManyKernel[] = {ManyKernel::kScalar, ManyKernel::kSse2,
+                                                  ManyKernel::kNeon, ManyKernel::kAvx2,
+                                                  ManyKernel::kAvx512};
+
+constexpr const char* NameOf(ManyKernel kernel) {
+  switch (kernel) {
+    case ManyKernel::kScalar:
+      return "Scalar";
+    case ManyKernel::kSse2:
+      return "Sse2";
+    case ManyKernel::kNeon:
+      return "Neon";
+    case ManyKernel::kAvx2:
+      return "Avx2";
+    case ManyKernel::kAvx512:
+      return "Avx512";
+  }
+  return "?";
+}
 
 // Whether this build and this processor can run `kernel`.
 bool ManyKernelSupported(ManyKernel kernel);
@@ -54,5 +78,9 @@ ManyKernel ActiveManyKernel();
 // Makes the calls use `kernel`, for tests (calls running meanwhile may use either). Returns false,
 // and changes nothing, where the kernel is not supported.
 bool ForceManyKernel(ManyKernel kernel);
+
+// For tests: makes the calls run `kernels` in place of the active kernel's (null: the active
+// kernel's again). Tests run layouts this way on processors that lack their instruction set.
+void ForceGroupKernels(const GroupKernels* kernels);
 
 }  // namespace seriesfilters

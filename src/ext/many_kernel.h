@@ -284,11 +284,9 @@ void RunGroup(const ManyCall& call, const int32_t* series, int32_t size, MakePip
   }
 }
 
-// The kernels of one width for every export: `narrow` on one register, `wide` on four.
-template <int kWidth>
+// The kernels of one width for every export: `narrow` on one register, `wide` on kWideVectors.
+template <int kWidth, int kWideVectors = 4>
 struct KernelsOfWidth {
-  static constexpr int kWideVectors = 4;
-
 #define SERIESFILTERS_GATHER(Type, name) GatherLanes(call.name##s, ofLanes)
 #define SERIESFILTERS_GROUP_KERNEL(ordinal, Name, ...)                                        \
   template <int kVectors>                                                                     \

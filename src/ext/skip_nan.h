@@ -55,7 +55,7 @@ void RunSkippingNaN(P pipeline, const float* input, int32_t count, float* output
     }
   } else {
     // The first kRmsWindow elements wait, with where they go, until their scale is known.
-    float window[kRmsWindow];
+    float window[kRmsWindow] = {};
     int32_t places[kRmsWindow];
     for (; i < count && present < kRmsWindow; ++i) {
       const float x = input[i];

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/numeric.h"
+
 namespace testing_support {
 
-inline std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
-inline float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+inline std::uint32_t Bits(float x) { return seriesfilters::BitCast<std::uint32_t>(x); }
+inline float FromBits(std::uint32_t bits) { return seriesfilters::BitCast<float>(bits); }
 
 // A signalling NaN with a payload no computation produces: an element that still holds it was
 // never written.

@@ -1,18 +1,18 @@
 #include "literal_model.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/elementary_functions.h"
+#include "core/numeric.h"
 
 namespace literal_model {
 namespace {
 
 // Every computed element that is NaN is stored as the positive quiet NaN without payload.
 float Computed(float y) {
-  return std::isnan(y) ? std::bit_cast<float>(std::uint32_t{0x7FC00000u}) : y;
+  return std::isnan(y) ? seriesfilters::BitCast<float>(std::uint32_t{0x7FC00000u}) : y;
 }
 
 struct Poles {

@@ -22,18 +22,6 @@
 
 namespace testing_support {
 
-inline std::string NameOf(seriesfilters::ManyKernel kernel) {
-  switch (kernel) {
-    case seriesfilters::ManyKernel::kScalar:
-      return "Scalar";
-    case seriesfilters::ManyKernel::kSse2:
-      return "Sse2";
-    case seriesfilters::ManyKernel::kAvx2:
-      return "Avx2";
-  }
-  return "?";
-}
-
 struct ManyLane {
   int series;       // index into the universe's series
   int32_t count;    // at most the series' length; zero or less for an empty lane

@@ -169,10 +169,9 @@ int main(int argc, char** argv) {
   tally.Check(badStates.empty(), badStates.empty() ? "" : badStates.front());
 
   // The many-series functions, with each kernel that the processor has, against the DLL's exports.
-  for (const auto kernel : {seriesfilters::ManyKernel::kScalar, seriesfilters::ManyKernel::kSse2,
-                            seriesfilters::ManyKernel::kAvx2}) {
+  for (const auto kernel : seriesfilters::kEveryManyKernel) {
     if (!seriesfilters::ForceManyKernel(kernel)) continue;
-    const std::string name = " (kernel " + NameOf(kernel) + ")";
+    const std::string name = std::string(" (kernel ") + NameOf(kernel) + ")";
     for (const Export which : kAllExports) {
       RandomUniverses universes(57u + static_cast<unsigned>(which));
       for (int trial = 0; trial < 15; ++trial) {

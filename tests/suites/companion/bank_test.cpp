@@ -25,13 +25,14 @@ struct Case {
   ManyKernel kernel;
 };
 
-std::string CaseName(const Case& c) { return NameOf(c.which) + NameOf(c.kernel); }
+std::string CaseName(const Case& c) { return NameOf(c.which) + seriesfilters::NameOf(c.kernel); }
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const Export which : kAllExports) {
-    for (const ManyKernel kernel : {ManyKernel::kSse2, ManyKernel::kAvx2}) {
-      cases.push_back({which, kernel});
+    // The banks' kernels: the scalar many-series kernel runs the baseline's, as SSE2 or NEON do.
+    for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
+      if (kernel != ManyKernel::kScalar) cases.push_back({which, kernel});
     }
   }
   return cases;
@@ -41,7 +42,8 @@ class BankTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     if (!seriesfilters::ForceManyKernel(GetParam().kernel)) {
-      GTEST_SKIP() << "this processor lacks the " << NameOf(GetParam().kernel) << " kernel";
+      GTEST_SKIP() << "this build or processor lacks the " << NameOf(GetParam().kernel)
+                   << " kernel";
     }
   }
   void TearDown() override { seriesfilters::ForceManyKernel(seriesfilters::ActiveManyKernel()); }

@@ -69,14 +69,17 @@ const Environment kEnvironments[] = {
 
 void PrintTo(const Environment& environment, std::ostream* out) { *out << environment.name; }
 
-// Runs call() with the environment's settings, and returns the settings it found afterwards.
+// Runs call() with the environment's settings, and returns whether it handed back the settings
+// it found: those the processor keeps (ARM64 processors may ignore the trap enables, as qemu does),
+// not the flags the call raised.
 template <class Call>
-uint64_t Under(const Environment& environment, Call&& call) {
+bool HandsBackSettings(const Environment& environment, Call&& call) {
   WriteControl(environment.control);
+  const uint64_t before = ReadControl() & ~uint64_t{0x3F};
   call();
-  const uint64_t after = ReadControl();
+  const uint64_t after = ReadControl() & ~uint64_t{0x3F};
   WriteControl(kDefault);
-  return after & ~uint64_t{0x3F};  // the settings, not the flags the call raised
+  return after == before;
 }
 
 std::vector<std::vector<float>> Series() {
@@ -98,10 +101,10 @@ TEST_P(EnvironmentTest, ExportsGiveTheDefaultBits) {
     for (const Export which : kAllExports) {
       const std::vector<float> expected = LibraryOutput(which, {}, input, kUntouched);
       std::vector<float> output(input.size(), kUntouched);
-      const uint64_t after = Under(environment, [&] {
+      const bool handedBack = HandsBackSettings(environment, [&] {
         CallLibrary(which, {}, input.data(), static_cast<int32_t>(input.size()), output.data());
       });
-      EXPECT_EQ(after, environment.control & ~uint64_t{0x3F}) << NameOf(which);
+      EXPECT_TRUE(handedBack) << NameOf(which);
       ASSERT_TRUE(SameBits(output, expected)) << NameOf(which) << ", " << input.size();
     }
   }
@@ -118,7 +121,7 @@ TEST_P(EnvironmentTest, StreamsGiveTheDefaultBits) {
       std::vector<float> chunk = input;
       float peeked = kUntouched;
       float peekedDefault = kUntouched;
-      const uint64_t after = Under(environment, [&] {
+      const bool handedBack = HandsBackSettings(environment, [&] {
         InitStream(which, {}, &stream);
         for (std::size_t k = 0; k < input.size() / 2; ++k) {
           SeriesFilterStreamUpdate(&stream, input[k], &output[k]);
@@ -128,7 +131,7 @@ TEST_P(EnvironmentTest, StreamsGiveTheDefaultBits) {
                                      static_cast<int32_t>(input.size() - input.size() / 2),
                                      output.data() + input.size() / 2);
       });
-      EXPECT_EQ(after, environment.control & ~uint64_t{0x3F}) << NameOf(which);
+      EXPECT_TRUE(handedBack) << NameOf(which);
       ASSERT_TRUE(SameBits(output, expected)) << NameOf(which) << ", " << input.size();
       SeriesFilterStream half = NewStream(which, {});
       SeriesFilterStreamUpdateMany(&half, input.data(), static_cast<int32_t>(input.size() / 2),
@@ -150,18 +153,17 @@ TEST_P(EnvironmentTest, ManySeriesGiveTheDefaultBitsWithEachKernel) {
   }
   const auto lanes = static_cast<int32_t>(series.size());
   const std::vector<Parameters> parameters(series.size());
-  for (const auto kernel : {seriesfilters::ManyKernel::kScalar, seriesfilters::ManyKernel::kSse2,
-                            seriesfilters::ManyKernel::kAvx2}) {
+  for (const auto kernel : seriesfilters::kEveryManyKernel) {
     if (!seriesfilters::ForceManyKernel(kernel)) continue;
     for (const Export which : kAllExports) {
       std::vector<std::vector<float>> outputs;
       std::vector<float*> pointers;
       for (const std::vector<float>& s : series) outputs.emplace_back(s.size(), kUntouched);
       for (auto& o : outputs) pointers.push_back(o.data());
-      const uint64_t after = Under(environment, [&] {
+      const bool handedBack = HandsBackSettings(environment, [&] {
         CallMany(which, lanes, inputs.data(), counts.data(), parameters, pointers.data());
       });
-      EXPECT_EQ(after, environment.control & ~uint64_t{0x3F}) << NameOf(which);
+      EXPECT_TRUE(handedBack) << NameOf(which);
       for (std::size_t i = 0; i < series.size(); ++i) {
         ASSERT_TRUE(SameBits(outputs[i], LibraryOutput(which, {}, series[i], kUntouched)))
             << NameOf(which) << ", lane " << i << ", " << NameOf(kernel);

@@ -82,11 +82,19 @@ INSTANTIATE_TEST_SUITE_P(AllExportsAndKernels, ManyTest, EveryExportAndKernel(),
 TEST(ManyKernels, TheWidestSupportedIsTheDefault) {
 #if defined(__x86_64__) || defined(__i386__)
   EXPECT_TRUE(seriesfilters::ManyKernelSupported(ManyKernel::kSse2));
+  EXPECT_FALSE(seriesfilters::ManyKernelSupported(ManyKernel::kNeon));
   EXPECT_EQ(seriesfilters::ManyKernelSupported(ManyKernel::kAvx2),
             __builtin_cpu_supports("avx2") != 0);
+#if defined(__x86_64__)
+  EXPECT_EQ(seriesfilters::ManyKernelSupported(ManyKernel::kAvx512),
+            __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0);
+#endif
+#elif defined(__aarch64__)
+  EXPECT_TRUE(seriesfilters::ManyKernelSupported(ManyKernel::kNeon));
+  EXPECT_FALSE(seriesfilters::ManyKernelSupported(ManyKernel::kSse2));
 #endif
   ManyKernel widest = ManyKernel::kScalar;
-  for (const ManyKernel kernel : kManyKernels) {
+  for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
     if (seriesfilters::ManyKernelSupported(kernel)) widest = kernel;
   }
   EXPECT_EQ(seriesfilters::ActiveManyKernel(), widest);

@@ -134,8 +134,7 @@ TEST_P(GapsTest, ManySeriesWithEachKernel) {
   const Export which = GetParam();
   RandomCases cases(500u + static_cast<unsigned>(which));
   std::mt19937 engine(9u + static_cast<unsigned>(which));
-  for (const auto kernel : {seriesfilters::ManyKernel::kScalar, seriesfilters::ManyKernel::kSse2,
-                            seriesfilters::ManyKernel::kAvx2}) {
+  for (const auto kernel : seriesfilters::kEveryManyKernel) {
     if (!seriesfilters::ForceManyKernel(kernel)) continue;
     for (int trial = 0; trial < 6; ++trial) {
       const int32_t lanes = 1 + trial * 7;
