@@ -1,10 +1,11 @@
 // The banks' ticks with AVX-512's 32 vector registers: four symbols of a group in one register, as
 // with AVX2, and room for every stage's state. This file alone, with many_avx512.cpp, is compiled
-// with -mavx512f -mavx512vl (never -mfma); it runs only where the processor and the operating
-// system have AVX-512. 32-bit builds leave it out.
+// with -mavx512f -mavx512vl (-ffp-contract=off keeps multiplies and adds apart, as in
+// many_avx512.cpp); it runs only where the processor and the operating system have AVX-512. 32-bit
+// builds leave it out.
 #if defined(__x86_64__)
-#if !defined(__AVX512F__) || !defined(__AVX512VL__) || defined(__FMA__)
-#error "bank_avx512.cpp is compiled with -mavx512f -mavx512vl and without -mfma"
+#if !defined(__AVX512F__) || !defined(__AVX512VL__)
+#error "bank_avx512.cpp is compiled with -mavx512f -mavx512vl"
 #endif
 
 #define SERIESFILTERS_LANES_ISA avx512
