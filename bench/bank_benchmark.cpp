@@ -165,10 +165,10 @@ int main(int argc, char** argv) {
   const double perTick = 1e9 / (static_cast<double>(tickCount) * kSymbols);
   std::printf("%d symbols, %d ticks, medians of %d rounds; ns per symbol and tick\n", kSymbols,
               tickCount, rounds);
-  std::printf("%-22s %-5s %8s %8s %8s %8s %10s %12s\n", "", "", "bank", "bank90%", "streams",
+  std::printf("%-22s %-6s %8s %8s %8s %8s %10s %12s\n", "", "", "bank", "bank90%", "streams",
               "many", "bank/many", "streams/bank");
-  for (const ManyKernel kernel : {ManyKernel::kSse2, ManyKernel::kAvx2}) {
-    if (!seriesfilters::ForceManyKernel(kernel)) continue;
+  for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
+    if (kernel == ManyKernel::kScalar || !seriesfilters::ForceManyKernel(kernel)) continue;
     for (const Filter& filter : filters) {
       std::vector<double> bank, partial, streams, many, bankOverMany, streamsOverBank;
       for (int round = 0; round < rounds; ++round) {
@@ -190,10 +190,10 @@ int main(int argc, char** argv) {
         bankOverMany.push_back(b / m);
         streamsOverBank.push_back(s / b);
       }
-      std::printf("%-22s %-5s %8.2f %8.2f %8.2f %8.2f %10.2f %12.2f\n", filter.name.c_str(),
-                  kernel == ManyKernel::kAvx2 ? "avx2" : "sse2", Median(bank) * perTick,
-                  Median(partial) * perTick, Median(streams) * perTick, Median(many) * perTick,
-                  Median(bankOverMany), Median(streamsOverBank));
+      std::printf("%-22s %-6s %8.2f %8.2f %8.2f %8.2f %10.2f %12.2f\n", filter.name.c_str(),
+                  seriesfilters::NameOf(kernel), Median(bank) * perTick, Median(partial) * perTick,
+                  Median(streams) * perTick, Median(many) * perTick, Median(bankOverMany),
+                  Median(streamsOverBank));
     }
   }
   return 0;

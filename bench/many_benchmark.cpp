@@ -1,9 +1,9 @@
-// Nanoseconds per element of every many-series function, per kernel (SSE2, AVX2), against the same
-// work done by looping the export over the series, and against a copy of the same bytes (the
-// memory's ceiling): on a universe of 1000 series of 10^4 elements (80 MB read and written) and on
-// 16 series of 2000 (in the caches). Then 8 threads, each calling the many-series function on one
-// contiguous block of the universe's series, against one thread looping the export, and against
-// 8 threads copying their blocks.
+// Nanoseconds per element of every many-series function, per kernel (each one the processor has),
+// against the same work done by looping the export over the series, and against a copy of the
+// same bytes (the memory's ceiling): on a universe of 1000 series of 10^4 elements (80 MB read and
+// written) and on 16 series of 2000 (in the caches). Then 8 threads, each calling the many-series
+// function with the widest kernel on one contiguous block of the universe's series, against one
+// thread looping the export, and against 8 threads copying their blocks.
 //
 //   seriesfilters_many_benchmark --benchmark_repetitions=5 --benchmark_min_time=0.2
 // gives the table of medians; --paired_only prints only the paired ratios, which are medians of
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -141,11 +142,32 @@ struct Way {
 };
 
 const Way kLoop{"loop", ManyKernel::kScalar, false, 1};
-const Way kSse2{"sse2", ManyKernel::kSse2, true, 1};
-const Way kAvx2{"avx2", ManyKernel::kAvx2, true, 1};
-const Way kThreadsAvx2{"avx2x8", ManyKernel::kAvx2, true, kThreads};
 
-bool Available(const Way& way) { return seriesfilters::ManyKernelSupported(way.kernel); }
+// Every vector kernel that this build and processor run, on one thread each, named as "avx2".
+const std::vector<Way>& KernelWays() {
+  static const std::vector<Way> ways = [] {
+    std::vector<Way> found;
+    for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
+      if (kernel == ManyKernel::kScalar || !seriesfilters::ManyKernelSupported(kernel)) continue;
+      std::string name = seriesfilters::NameOf(kernel);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      found.push_back({name, kernel, true, 1});
+    }
+    return found;
+  }();
+  return ways;
+}
+
+// The widest of them on kThreads threads, named as "avx2x8".
+const Way& ThreadsWay() {
+  static const Way way = [] {
+    Way widest = KernelWays().back();
+    widest.name.append("x").append(std::to_string(kThreads));
+    widest.threads = kThreads;
+    return widest;
+  }();
+  return way;
+}
 
 // Seconds for one run, after one run to warm the caches.
 double SecondsFor(const std::function<void()>& run) {
@@ -175,8 +197,7 @@ void PrintPairedRatios(const std::vector<Filter>& filters, int rounds) {
   for (Universe* u : {&Large(), &Cached()}) {
     const std::string size = std::to_string(u->series) + "x" + std::to_string(u->length);
     for (const Filter& filter : filters) {
-      for (const Way& way : {kSse2, kAvx2}) {
-        if (!Available(way)) continue;
+      for (const Way& way : KernelWays()) {
         pairings.push_back({filter.name + " " + size + ": loop / " + way.name,
                             RunOf(&filter, kLoop, *u),
                             RunOf(&filter, way, *u),
@@ -188,15 +209,15 @@ void PrintPairedRatios(const std::vector<Filter>& filters, int rounds) {
       }
     }
   }
-  if (Available(kThreadsAvx2)) {
+  {
     for (const Filter& filter : filters) {
       pairings.push_back({filter.name + " 1000x10000: loop / 8 threads",
                           RunOf(&filter, kLoop, Large()),
-                          RunOf(&filter, kThreadsAvx2, Large()),
+                          RunOf(&filter, ThreadsWay(), Large()),
                           {}});
       pairings.push_back({filter.name + " 1000x10000: 8 threads / copy on 8",
-                          RunOf(&filter, kThreadsAvx2, Large()),
-                          RunOf(nullptr, kThreadsAvx2, Large()),
+                          RunOf(&filter, ThreadsWay(), Large()),
+                          RunOf(nullptr, ThreadsWay(), Large()),
                           {}});
     }
   }
@@ -236,22 +257,29 @@ class Table : public benchmark::ConsoleReporter {
     for (Universe* u : {&Large(), &Cached()}) {
       const std::string size = std::to_string(u->series) + "x" + std::to_string(u->length);
       std::printf("\n%s: copy %.3f ns per element\n", size.c_str(), At("Copy/" + size));
-      std::printf("%-22s %8s %8s %8s %7s %7s\n", "", "loop", "sse2", "avx2", "sse2 x", "avx2 x");
+      std::printf("%-22s %8s", "", "loop");
+      for (const Way& way : KernelWays()) std::printf(" %8s", way.name.c_str());
+      for (const Way& way : KernelWays()) std::printf(" %7s", (way.name + " x").c_str());
+      std::printf("\n");
       for (const Filter& filter : filters) {
         const double loop = At(filter.name + "/loop/" + size);
-        const double sse2 = At(filter.name + "/sse2/" + size);
-        const double avx2 = At(filter.name + "/avx2/" + size);
-        std::printf("%-22s %8.3f %8.3f %8.3f %7.2f %7.2f\n", filter.name.c_str(), loop, sse2, avx2,
-                    loop / sse2, loop / avx2);
+        std::printf("%-22s %8.3f", filter.name.c_str(), loop);
+        for (const Way& way : KernelWays()) {
+          std::printf(" %8.3f", At(filter.name + "/" + way.name + "/" + size));
+        }
+        for (const Way& way : KernelWays()) {
+          std::printf(" %7.2f", loop / At(filter.name + "/" + way.name + "/" + size));
+        }
+        std::printf("\n");
       }
     }
-    std::printf("\n%d threads, 1000x10000: copy %.3f ns per element\n", kThreads,
-                At("Copy/avx2x8/1000x10000"));
+    const std::string copy = "Copy/" + ThreadsWay().name + "/1000x10000";
+    std::printf("\n%d threads (%s), 1000x10000: copy %.3f ns per element\n", kThreads,
+                ThreadsWay().name.c_str(), At(copy));
     for (const Filter& filter : filters) {
-      const double threads = At(filter.name + "/avx2x8/1000x10000");
+      const double threads = At(filter.name + "/" + ThreadsWay().name + "/1000x10000");
       std::printf("%-22s %8.3f  %.2f x the loop, %.2f x the copy's time\n", filter.name.c_str(),
-                  threads, At(filter.name + "/loop/1000x10000") / threads,
-                  threads / At("Copy/avx2x8/1000x10000"));
+                  threads, At(filter.name + "/loop/1000x10000") / threads, threads / At(copy));
     }
   }
 
@@ -301,10 +329,10 @@ int main(int argc, char** argv) {
   const std::vector<Filter> filters = Filters();
   for (Universe* u : {&Large(), &Cached()}) {
     const std::string size = std::to_string(u->series) + "x" + std::to_string(u->length);
-    std::vector<Way> ways = {kLoop, kSse2, kAvx2};
-    if (u == &Large()) ways.push_back(kThreadsAvx2);
+    std::vector<Way> ways = {kLoop};
+    ways.insert(ways.end(), KernelWays().begin(), KernelWays().end());
+    if (u == &Large()) ways.push_back(ThreadsWay());
     for (const Way& way : ways) {
-      if (!Available(way)) continue;
       if (way.name == "loop" || way.threads > 1) {
         Register("Copy/" + (way.threads > 1 ? way.name + "/" : "") + size, RunOf(nullptr, way, *u),
                  u->Elements());
