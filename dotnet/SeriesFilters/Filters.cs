@@ -114,11 +114,13 @@ namespace SeriesFilters
         internal static float[] NaNArray(int length)
         {
             var array = new float[length];
-            if (length == 0)
-                return array;
-            // Doubling copies: a block copy each, far faster than an element loop under Mono.
-            array[0] = UnwrittenNaN;
-            for (int filled = 1; filled < length; filled *= 2)
+            // A loop for the first elements, then doubling block copies, which are far faster
+            // than the loop under Mono for long arrays.
+            float nan = UnwrittenNaN;
+            int filled = Math.Min(length, 256);
+            for (int i = 0; i < filled; ++i)
+                array[i] = nan;
+            for (; filled < length; filled *= 2)
                 Array.Copy(array, 0, array, filled, Math.Min(filled, length - filled));
             return array;
         }
