@@ -1,6 +1,7 @@
 # Writes the C# sources made from the catalogue of the exports: for each template
 # <name>.g.cs.in in TEMPLATES, <name>.g.cs in OUTPUT, whose lines between "@begin export@" and
-# "@end export@" are repeated once per export, in ordinal order, with the export's values.
+# "@end export@" are repeated once per export, in ordinal order, with the export's values. Lines
+# between "@begin linear@" and "@end linear@" within it are kept for the linear exports only.
 #
 #   cmake -DCATALOGUE=src/catalogue.json -DTEMPLATES=dotnet/templates -DOUTPUT=dir -P Generate.cmake
 #
@@ -18,6 +19,18 @@
 #   PROPERTIES      the stream's properties, one per parameter (int HpPeriod { get; })
 #   ASSIGNMENTS     their assignments in the constructor
 #   DESCRIPTION     the expression of the stream's parameters as text ("period=" + Text(Period))
+#   PROPERTY_ARGUMENTS  the stream's properties as arguments (HpPeriod, LpPeriod)
+#   IMPORT_ARRAYS   a bank initialiser's arrays, as imported (ref int hpPeriods, ref int lpPeriods)
+# and for the bank class, whose parameters are arrays named in the plural, one value per symbol:
+#   PLURAL_PARAMETERS  as declared (int[] hpPeriods, int[] lpPeriods)
+#   PLURAL_NAMES    as arguments (hpPeriods, lpPeriods), which the bank's fields are named too
+#   PLURAL_STRINGS  as strings ("hpPeriods", "lpPeriods"); FIRST_PLURAL_STRING the first of them
+#   PLURAL_PARAMETER_DOCS  a <param> line or more per array
+#   BANK_FIELDS, BANK_ASSIGNMENTS, BANK_PROPERTIES  the arrays kept, copied in, and read back
+#   INIT_ARRAYS     the fields passed to the initialiser (ref hpPeriods[0], ref lpPeriods[0])
+#   FILLED_ARRAYS   the arrays of one value for all (Filled(Counted(symbols), hpPeriod), ...)
+#   SYMBOL_ARGUMENTS  a symbol's parameters (hpPeriods[symbol], lpPeriods[symbol])
+#   ADOPTIONS       a stream's parameters taken as a symbol's
 # The lines of doc text are wrapped at 100 columns.
 cmake_minimum_required(VERSION 3.25)
 
@@ -35,10 +48,13 @@ set(csharp_keywords
   params private protected public readonly ref return sbyte sealed short sizeof stackalloc static
   string struct switch this throw true try typeof uint ulong unchecked unsafe ushort using virtual
   void volatile while)
-# The names that the generated code uses itself, beside the parameters.
-set(reserved_parameters input output count rounded stream status error)
-# The members of the stream base class, which a parameter's property must not hide.
-set(reserved_properties Bars Update Peek UpdateMany Clone State Parameters ToString)
+# The names that the generated code uses itself, beside the parameters (and their plurals).
+set(reserved_parameters input output count rounded stream status error nan first response
+    tolerance bars cyclePeriods symbol symbols bank bytes other present values)
+# The members of the stream and bank base classes, which a parameter's property must not hide.
+set(reserved_properties Bars Update Peek UpdateMany Clone State Parameters ToString NanPolicy Reset
+    Save Restore Initialise Description Symbols GetStream SetStream Dispose Open Enter Leave
+    NewStream Adopt WithPolicy)
 
 macro(fail)
   string(JOIN "" text ${ARGN})
@@ -100,6 +116,37 @@ function(doc_element out indent tag attributes text)
     doc_lines(body "${indent}/// " "${open}${text}</${tag}>")
     set(${out} "${body}" PARENT_SCOPE)
   endif()
+endfunction()
+
+# The block without the lines between "@begin NAME@" and "@end NAME@" (and the marker lines) when
+# keep is false; with them, less the marker lines, when it is true.
+function(conditional_lines out text marker keep)
+  while(TRUE)
+    string(FIND "${text}" "@begin ${marker}@\n" begin)
+    if(begin EQUAL -1)
+      break()
+    endif()
+    string(FIND "${text}" "@end ${marker}@\n" end)
+    if(end LESS begin)
+      message(FATAL_ERROR "@begin ${marker}@ without @end ${marker}@")
+    endif()
+    string(SUBSTRING "${text}" 0 ${begin} head)
+    without_last_line(head "${head}")
+    string(LENGTH "@begin ${marker}@\n" begin_length)
+    math(EXPR inner_start "${begin} + ${begin_length}")
+    math(EXPR inner_length "${end} - ${inner_start}")
+    string(SUBSTRING "${text}" ${inner_start} ${inner_length} inner)
+    without_last_line(inner "${inner}")
+    string(LENGTH "@end ${marker}@\n" end_length)
+    math(EXPR tail_start "${end} + ${end_length}")
+    string(SUBSTRING "${text}" ${tail_start} -1 tail)
+    if(keep)
+      set(text "${head}${inner}${tail}")
+    else()
+      set(text "${head}${tail}")
+    endif()
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # Text up to its last newline: without the start of the line a marker stands on.
@@ -188,6 +235,20 @@ foreach(template IN LISTS templates)
     set(PROPERTIES "")
     set(ASSIGNMENTS "")
     set(described "")
+    set(property_arguments "")
+    set(import_arrays "")
+    set(plural_declared "")
+    set(plural_names "")
+    set(plural_strings "")
+    set(PLURAL_PARAMETER_DOCS "")
+    set(BANK_FIELDS "")
+    set(BANK_ASSIGNMENTS "")
+    set(BANK_PROPERTIES "")
+    set(init_arrays "")
+    set(filled_arrays "")
+    set(symbol_arguments "")
+    set(ADOPTIONS "")
+    string(JSON linear GET "${catalogue}" filters ${i} linear)
     string(JSON parameter_count LENGTH "${catalogue}" filters ${i} parameters)
     math(EXPR last_parameter "${parameter_count} - 1")
     foreach(p RANGE ${last_parameter})
@@ -195,7 +256,8 @@ foreach(template IN LISTS templates)
       string(JSON type GET "${catalogue}" filters ${i} parameters ${p} type)
       string(JSON parameter_summary GET "${catalogue}" filters ${i} parameters ${p} summary)
       string(JSON typical GET "${catalogue}" filters ${i} parameters ${p} typical)
-      if(name IN_LIST reserved_parameters)
+      set(plural "${name}s")
+      if(name IN_LIST reserved_parameters OR plural IN_LIST reserved_parameters)
         fail("${NAME}: the C# binding cannot take a parameter named '${name}'")
       endif()
       set(csharp_type "${csharp_type_${type}}")
@@ -210,8 +272,12 @@ foreach(template IN LISTS templates)
       string(SUBSTRING "${name}" 1 -1 rest)
       string(TOUPPER "${first}" first)
       set(property "${first}${rest}")
-      if(property IN_LIST reserved_properties)
-        fail("${NAME}: parameter ${name} would hide the stream's member ${property}")
+      if(property IN_LIST reserved_properties OR "${property}s" IN_LIST reserved_properties)
+        fail("${NAME}: parameter ${name} would hide a stream's or bank's member ${property}")
+      endif()
+      set(plural_identifier ${plural})
+      if(plural IN_LIST csharp_keywords)
+        set(plural_identifier "@${plural}")
       endif()
 
       list(APPEND declared "${csharp_type} ${identifier}")
@@ -227,6 +293,25 @@ foreach(template IN LISTS templates)
       string(APPEND PROPERTIES
         "\n${doc}        public ${csharp_type} ${property} { get; private set; }\n")
       string(APPEND ASSIGNMENTS "            ${property} = ${identifier};\n")
+      list(APPEND property_arguments "${property}")
+      list(APPEND import_arrays "ref ${csharp_type} ${plural_identifier}")
+      list(APPEND plural_declared "${csharp_type}[] ${plural_identifier}")
+      list(APPEND plural_names "${plural_identifier}")
+      list(APPEND plural_strings "\"${plural}\"")
+      doc_element(doc "        " param " name=\"${plural}\""
+                  "One value per symbol. ${parameter_summary}")
+      string(APPEND PLURAL_PARAMETER_DOCS "${doc}")
+      string(APPEND BANK_FIELDS "        private readonly ${csharp_type}[] ${plural_identifier};\n")
+      string(APPEND BANK_ASSIGNMENTS
+        "            this.${plural_identifier} = (${csharp_type}[])${plural_identifier}.Clone();\n")
+      doc_element(doc "        " summary "" "Each symbol's ${name}. ${parameter_summary}")
+      string(APPEND BANK_PROPERTIES "\n${doc}        public IReadOnlyList<${csharp_type}> ${property}s\n"
+        "        {\n            get { return new ReadOnlyCollection<${csharp_type}>(${plural_identifier}); }\n"
+        "        }\n")
+      list(APPEND init_arrays "ref ${plural_identifier}[0]")
+      list(APPEND filled_arrays "Filled(Counted(symbols), ${identifier})")
+      list(APPEND symbol_arguments "${plural_identifier}[symbol]")
+      string(APPEND ADOPTIONS "            ${plural_identifier}[symbol] = stream.${property};\n")
       if(described STREQUAL "")
         string(APPEND described "\"${name}=\" + Text(${property})")
       else()
@@ -239,11 +324,29 @@ foreach(template IN LISTS templates)
     string(REGEX REPLACE "\n$" "" PARAMETER_DOCS "${PARAMETER_DOCS}")
     string(REGEX REPLACE "\n$" "" ASSIGNMENTS "${ASSIGNMENTS}")
     set(DESCRIPTION "${described}")
+    string(JOIN ", " PROPERTY_ARGUMENTS ${property_arguments})
+    string(JOIN ", " IMPORT_ARRAYS ${import_arrays})
+    string(JOIN ", " PLURAL_PARAMETERS ${plural_declared})
+    string(JOIN ", " PLURAL_NAMES ${plural_names})
+    string(JOIN ", " PLURAL_STRINGS ${plural_strings})
+    list(GET plural_strings 0 FIRST_PLURAL_STRING)
+    string(JOIN ", " INIT_ARRAYS ${init_arrays})
+    string(JOIN ", " FILLED_ARRAYS ${filled_arrays})
+    string(JOIN ", " SYMBOL_ARGUMENTS ${symbol_arguments})
+    foreach(lines PLURAL_PARAMETER_DOCS BANK_FIELDS BANK_ASSIGNMENTS ADOPTIONS)
+      string(REGEX REPLACE "\n$" "" ${lines} "${${lines}}")
+    endforeach()
+    if(linear)
+      set(is_linear TRUE)
+    else()
+      set(is_linear FALSE)
+    endif()
+    conditional_lines(export_block "${block}" linear ${is_linear})
 
     # A doc comment line with values in it is wrapped. Line by line without a CMake list, since
     # C# lines hold semicolons.
     set(expanded "")
-    set(rest "${block}")
+    set(rest "${export_block}")
     while(NOT rest STREQUAL "")
       string(FIND "${rest}" "\n" newline)
       if(newline EQUAL -1)

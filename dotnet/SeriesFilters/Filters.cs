@@ -4,7 +4,8 @@ namespace SeriesFilters
 {
     /// <summary>
     /// The filters and oscillators of the seriesfilters library, each over a whole series: one
-    /// method per export of the library, with the export's parameters in the export's order.
+    /// method per export of the library, with the export's parameters in the export's order, and
+    /// each filter's settling bars and (for the linear ones) its frequency response.
     /// </summary>
     /// <remarks>
     /// <para>A series is an array of floats or doubles, element 0 the earliest bar. Each export
@@ -18,6 +19,13 @@ namespace SeriesFilters
     /// float (ties to even; beyond the float range, an infinity; NaN stays NaN), as the library
     /// computes in single precision: a price above 2^24 that differs from another in its last
     /// units may become equal to it (16777217 becomes 16777216).</para>
+    /// <para>Missing data: by default a NaN bar is a gap (<see cref="NanPolicy.Skip"/>): every
+    /// other element is, bit for bit, what the export gives on the series without the gaps, and
+    /// the gaps are NaN in a new array (the into-array forms leave them as the array held them).
+    /// Each method has a form with a last <see cref="NanPolicy"/> argument:
+    /// <see cref="NanPolicy.Propagate"/> gives the library's raw behaviour, where a NaN enters the
+    /// recursion. Infinite bars are data. Skipping needs the companion library seriesfilters_ext,
+    /// as the streams do.</para>
     /// <para>Arguments are checked before the library is called: a null array throws
     /// <see cref="ArgumentNullException"/>, an output array shorter than the input
     /// <see cref="ArgumentException"/>, each naming the argument. Periods and factors are passed
@@ -50,10 +58,20 @@ namespace SeriesFilters
             AllWhenScaleZero, // the whole output, when the scale is zero
         }
 
+        /// <summary>The tolerance of the settling bars when none is given: 1%.</summary>
+        internal const double DefaultTolerance = 0.01;
+
         /// <summary>A NaN-filled array as long as <paramref name="input"/>.</summary>
         internal static float[] NewOutput(float[] input)
         {
             return NewOutput(input, Unwritten.AllWhenScaleZero);
+        }
+
+        /// <summary>The array for the returning form under a policy: NaN-filled when gaps are
+        /// skipped, since they are left unwritten.</summary>
+        internal static float[] NewOutput(float[] input, Unwritten unwritten, NanPolicy nan)
+        {
+            return NewOutput(input, nan == NanPolicy.Skip ? Unwritten.AllWhenScaleZero : unwritten);
         }
 
         /// <summary>An array as long as <paramref name="input"/> for the returning form of an
@@ -81,17 +99,29 @@ namespace SeriesFilters
         /// <summary>NaN in element 0 of an export that never writes it.</summary>
         internal static void MarkUnwritten(float[] output, Unwritten unwritten)
         {
-            if (unwritten == Unwritten.First && output.Length > 0)
-                output[0] = UnwrittenNaN;
+            MarkUnwritten(output, unwritten, 0);
+        }
+
+        /// <summary>NaN in the element an export that never writes its first element leaves:
+        /// <paramref name="first"/>, the first bar that is not a gap.</summary>
+        internal static void MarkUnwritten(float[] output, Unwritten unwritten, int first)
+        {
+            if (unwritten == Unwritten.First && first < output.Length)
+                output[first] = UnwrittenNaN;
         }
 
         /// <summary>An array of <paramref name="length"/> NaNs (0x7FC00000).</summary>
         internal static float[] NaNArray(int length)
         {
             var array = new float[length];
+            // A loop for the first elements, then doubling block copies, which are far faster
+            // than the loop under Mono for long arrays.
             float nan = UnwrittenNaN;
-            for (int i = 0; i < array.Length; ++i)
+            int filled = Math.Min(length, 256);
+            for (int i = 0; i < filled; ++i)
                 array[i] = nan;
+            for (; filled < length; filled *= 2)
+                Array.Copy(array, 0, array, filled, Math.Min(filled, length - filled));
             return array;
         }
 
@@ -104,6 +134,52 @@ namespace SeriesFilters
             for (int i = 0; i < input.Length; ++i)
                 rounded[i] = (float)input[i];
             return rounded;
+        }
+
+        /// <summary>
+        /// Each element rounded to the nearest float. When gaps are skipped, each NaN becomes
+        /// 0x7FC00000 (the filter skips it whatever its bits, and in place it is the gap's
+        /// element of the result), and <paramref name="first"/> is the first element that is not
+        /// NaN; otherwise 0.
+        /// </summary>
+        internal static float[] Rounded(double[] input, NanPolicy nan, out int first)
+        {
+            float[] rounded = Rounded(input);
+            first = 0;
+            if (nan != NanPolicy.Skip)
+                return rounded;
+            first = rounded.Length;
+            float gap = UnwrittenNaN;
+            for (int i = rounded.Length - 1; i >= 0; --i)
+            {
+                if (float.IsNaN(rounded[i]))
+                    rounded[i] = gap;
+                else
+                    first = i;
+            }
+            return rounded;
+        }
+
+        /// <summary>Throws unless the tolerance of the settling bars is in (0, 1).</summary>
+        internal static void CheckTolerance(double tolerance)
+        {
+            if (!(tolerance > 0 && tolerance < 1))
+                throw new ArgumentOutOfRangeException(
+                    "tolerance", tolerance,
+                    "tolerance must be a fraction in (0, 1), such as 0.01 for 1%");
+        }
+
+        /// <summary>The settling bars from the library's answer: null where the filter does not
+        /// settle.</summary>
+        internal static int? Settled(int bars)
+        {
+            if (bars >= 0)
+                return bars;
+            if (bars == NativeMethods.NeverSettles)
+                return null;
+            throw new InvalidOperationException(
+                "seriesfilters: the companion library refused the settling bars (status " +
+                bars.ToString(System.Globalization.CultureInfo.InvariantCulture) + ")");
         }
 
         /// <summary>Throws unless both arrays are there and output holds the whole

@@ -96,6 +96,20 @@ namespace SeriesFilters
                 error);
         }
 
+        /// <summary>What a call of <paramref name="function"/> in <paramref name="library"/>
+        /// that failed to bind throws: <see cref="NotFound"/> or <see cref="Missing"/>, as the
+        /// runtime's exception says (both derive from TypeLoadException).</summary>
+        internal static Exception Unbound(string library, string function, TypeLoadException error)
+        {
+            var notFound = error as DllNotFoundException;
+            if (notFound != null)
+                return NotFound(library, notFound);
+            var missing = error as EntryPointNotFoundException;
+            if (missing != null)
+                return Missing(library, function, missing);
+            return error;
+        }
+
         /// <summary>
         /// Where the runtime looks for <paramref name="library"/> on behalf of an assembly in
         /// <paramref name="assemblyDirectory"/>, and what puts it there; exists tells whether a

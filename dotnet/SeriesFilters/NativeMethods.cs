@@ -1,5 +1,6 @@
-// The C functions of seriesfilters (the exports) and seriesfilters_ext (the streams): here what
-// every export shares, and in the generated NativeMethods.g.cs the imports of each.
+// The C functions of seriesfilters (the exports) and seriesfilters_ext (streams, banks, gaps,
+// settling and response): here what every export shares, and in the generated NativeMethods.g.cs
+// the imports of each.
 //
 // Every import declares CallingConvention.Cdecl: the library uses the caller-cleans-up convention,
 // and on 32-bit x86 an import without it defaults to stdcall, which leaves the arguments on the
@@ -12,6 +13,12 @@
 // while a call works on it. (Arrays as such would be marshalled at several times the cost: under
 // Mono an [In, Out] float[] costs about 120 ns a call.) An empty array has no element 0, and the
 // library would do nothing with it: the callers do not call it then.
+//
+// A bank is unmanaged memory (FilterBank), passed as its aligned address. Optional C arrays (a
+// bank's present mask) have a second import that passes IntPtr.Zero for them. The status texts
+// are static C strings: they come back as IntPtr, since a string return would make the marshaller
+// free them.
+using System;
 using System.Runtime.InteropServices;
 using System.Security;
 
@@ -30,9 +37,25 @@ namespace SeriesFilters
         /// <summary>The size of a stream's state block, in 32-bit words (256 bytes).</summary>
         internal const int StreamWords = 64;
 
+        /// <summary>The size of a saved stream, in bytes.</summary>
+        internal const int SavedStreamBytes = 308;
+
+        /// <summary>The alignment that a bank's memory needs, in bytes.</summary>
+        internal const int BankAlignment = 64;
+
         internal const int Written = 1;
         internal const int Unwritten = 0;
         internal const int BadState = -1;
+        internal const int Restored = 0;
+        internal const int SavedWrongSize = -2;
+        internal const int SavedDamaged = -3;
+        internal const int SavedOtherParameters = -7;
+        internal const int BadArgument = -8;
+        internal const int NeverSettles = -9;
+
+        // The library's NaN policies.
+        internal const int NanPropagate = 0;
+        internal const int NanSkip = 1;
 
         // ---- The stream calls, the same for every export ----
 
@@ -52,5 +75,104 @@ namespace SeriesFilters
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern long SeriesFilterStreamBars(ref uint stream);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamSetNanPolicy",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterStreamSetNanPolicy(ref uint stream, int policy);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamSave",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterStreamSave(ref uint stream, ref byte bytes,
+                                                          int size);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamRestore",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterStreamRestore(ref uint stream, ref byte bytes,
+                                                             int size);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterStreamStatusText",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern IntPtr SeriesFilterStreamStatusText(int status);
+
+        // ---- The bank calls, the same for every export ----
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankUpdate",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankUpdate(IntPtr bank, ref float bars,
+                                                          IntPtr present, ref float values,
+                                                          ref byte written);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankUpdate",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankUpdate(IntPtr bank, ref float bars,
+                                                          ref byte present, ref float values,
+                                                          ref byte written);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankPeek",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankPeek(IntPtr bank, ref float bars,
+                                                        IntPtr present, ref float values,
+                                                        ref byte written);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankPeek",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankPeek(IntPtr bank, ref float bars,
+                                                        ref byte present, ref float values,
+                                                        ref byte written);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankSetNanPolicy",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankSetNanPolicy(IntPtr bank, int policy);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankReset",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankReset(IntPtr bank, int symbol);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankBars",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern long SeriesFilterBankBars(IntPtr bank, int symbol);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankGetStream",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankGetStream(IntPtr bank, int symbol,
+                                                             ref uint stream);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankSetStream",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankSetStream(IntPtr bank, int symbol,
+                                                             ref uint stream);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankSavedBytes",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern long SeriesFilterBankSavedBytes(IntPtr bank);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankSave",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern long SeriesFilterBankSave(IntPtr bank, ref byte bytes, long size);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankRestore",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern int SeriesFilterBankRestore(IntPtr bank, ref byte bytes, long size);
+
+        /// <summary>What a restore's status means, in the library's words.</summary>
+        internal static string StatusText(int status)
+        {
+            IntPtr text;
+            try
+            {
+                text = SeriesFilterStreamStatusText(status);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(StreamLibrary, "SeriesFilterStreamStatusText", error);
+            }
+            return text == IntPtr.Zero ? "" : Marshal.PtrToStringAnsi(text);
+        }
+
+        /// <summary>The library's value of a policy.</summary>
+        internal static int Policy(NanPolicy nan)
+        {
+            return nan == NanPolicy.Propagate ? NanPropagate : NanSkip;
+        }
     }
 }

@@ -17,8 +17,16 @@ namespace SeriesFilters
     /// of a stream is scaled by bars 0 to k, and from bar 99 on the scale is fixed. A whole-series
     /// call on a longer history rescales bars 0 to 98 by bars that had not arrived when the stream
     /// gave their values: to redraw the history, call the <see cref="Filters"/> method.</para>
+    /// <para>A NaN bar is a gap by default (<see cref="SeriesFilters.NanPolicy.Skip"/>): it
+    /// returns NaN and changes nothing, so each value is the filter's on the bars without the
+    /// gaps. Made with <see cref="SeriesFilters.NanPolicy.Propagate"/>, a stream lets NaN enter
+    /// the recursion as the whole-series method does.</para>
     /// <para>Bars given as doubles are rounded to the nearest float first, as in
     /// <see cref="Filters"/>.</para>
+    /// <para><see cref="Save"/> gives the stream's state as 308 bytes that name the library's
+    /// version, the platform, the filter, its parameters and the NaN policy, with a checksum;
+    /// <see cref="Restore"/> takes them back into a stream made with the same filter, parameters
+    /// and policy, and refuses any other or edited bytes.</para>
     /// <para>The state is a 256-byte block that the object owns; nothing is held by the library,
     /// and there is nothing to release. A stream may be used by one thread at a time; distinct
     /// streams may be used at the same time. The companion library is loaded when the first
@@ -27,6 +35,8 @@ namespace SeriesFilters
     /// </remarks>
     public abstract class FilterStream
     {
+        private readonly NanPolicy nan;
+
         // The library's SeriesFilterStream: 64 words, aligned like uint32_t. Each call passes
         // ref state[0], which pins the array, so the block stays put while the library works on
         // it.
@@ -37,8 +47,16 @@ namespace SeriesFilters
             NativeLibraries.Prepare();
         }
 
-        internal FilterStream()
+        internal FilterStream(NanPolicy nan)
         {
+            NanPolicies.Check(nan);
+            this.nan = nan;
+        }
+
+        /// <summary>What a NaN bar does to this stream, as it was made.</summary>
+        public NanPolicy NanPolicy
+        {
+            get { return nan; }
         }
 
         internal uint[] State
@@ -46,11 +64,115 @@ namespace SeriesFilters
             get { return state; }
         }
 
+        /// <summary>Makes the state block a stream of the filter that has seen no bar, with the
+        /// NaN policy of the library's default: the initialiser's status.</summary>
+        internal abstract int Initialise();
+
+        /// <summary>
+        /// Makes the stream one that has seen no bar, with its parameters and NaN policy, as a new
+        /// stream (after a corporate action, say).
+        /// </summary>
+        public void Reset()
+        {
+            Started(Initialise());
+            Started(SetPolicy(state, nan));
+        }
+
+        /// <summary>Gives the state block the policy; the library's status.</summary>
+        internal static int SetPolicy(uint[] block, NanPolicy policy)
+        {
+            try
+            {
+                return NativeMethods.SeriesFilterStreamSetNanPolicy(ref block[0],
+                                                                   NativeMethods.Policy(policy));
+            }
+            catch (TypeLoadException error)
+            {
+                throw Unbound("SeriesFilterStreamSetNanPolicy", error);
+            }
+        }
+
         /// <summary>Checks an initialiser's status.</summary>
-        internal void Started(int status)
+        internal static void Started(int status)
         {
             if (status != 0)
                 throw BadState();
+        }
+
+        /// <summary>
+        /// The stream's state as 308 bytes, to keep beyond the process (a file, a database):
+        /// the library's version, the platform, the filter, its parameters, the NaN policy and the
+        /// state, with a checksum of them all. <see cref="Restore"/> takes them back.
+        /// </summary>
+        /// <returns>The saved state.</returns>
+        public byte[] Save()
+        {
+            var saved = new byte[NativeMethods.SavedStreamBytes];
+            int status;
+            try
+            {
+                status = NativeMethods.SeriesFilterStreamSave(ref state[0], ref saved[0],
+                                                              saved.Length);
+            }
+            catch (TypeLoadException error)
+            {
+                throw Unbound("SeriesFilterStreamSave", error);
+            }
+            if (status != saved.Length)
+                throw BadState();
+            return saved;
+        }
+
+        /// <summary>
+        /// Gives this stream the state that <see cref="Save"/> wrote, after checking that it is
+        /// intact and was saved by this version of the library, on a platform of this memory
+        /// layout, from a stream of this filter with the same parameters (bit for bit) and NaN
+        /// policy. The stream then goes on as the saved one would.
+        /// </summary>
+        /// <param name="saved">The bytes that <see cref="Save"/> returned.</param>
+        /// <exception cref="ArgumentNullException"><paramref name="saved"/> is null.</exception>
+        /// <exception cref="ArgumentException">The bytes are not such a state: the message says
+        /// what differs (edited or damaged bytes, another version, platform, filter, parameters
+        /// or NaN policy). The stream is left as it was.</exception>
+        public void Restore(byte[] saved)
+        {
+            if (saved == null)
+                throw new ArgumentNullException("saved");
+            int status = RestoreInto(state, saved);
+            if (status == NativeMethods.Restored)
+                return;
+            if (status == NativeMethods.BadState)
+                throw BadState();
+            string reason = NativeMethods.StatusText(status);
+            if (status == NativeMethods.SavedOtherParameters)
+            {
+                // Which of the two: the same bytes into a copy with the other policy.
+                uint[] trial = (uint[])state.Clone();
+                NanPolicy other = nan == NanPolicy.Skip ? NanPolicy.Propagate : NanPolicy.Skip;
+                if (SetPolicy(trial, other) == 0 &&
+                    RestoreInto(trial, saved) == NativeMethods.Restored)
+                    reason = "the saved stream was made with NanPolicy." +
+                             NanPolicies.Text(other);
+            }
+            throw new ArgumentException(
+                string.Format(CultureInfo.InvariantCulture, "{0} refused the saved state: {1}",
+                              Description(), reason),
+                "saved");
+        }
+
+        private static int RestoreInto(uint[] block, byte[] saved)
+        {
+            if (saved.Length == 0)
+                return NativeMethods.SavedWrongSize;
+            try
+            {
+                return NativeMethods.SeriesFilterStreamRestore(ref block[0], ref saved[0],
+                                                               saved.Length);
+            }
+            catch (TypeLoadException error)
+            {
+                throw Unbound("SeriesFilterStreamRestore", error);
+            }
         }
 
         /// <summary>
@@ -207,16 +329,24 @@ namespace SeriesFilters
             return twin;
         }
 
-        /// <summary>The filter's name, parameters and bars, as
-        /// <c>&lt;Export&gt;Stream(period=20, bars=5)</c>.</summary>
+        /// <summary>The filter's name, parameters, NaN policy and bars, as
+        /// <c>&lt;Export&gt;Stream(period=20, nan=Skip, bars=5)</c>.</summary>
         /// <returns>The description.</returns>
         public override string ToString()
         {
             long bars = NativeMethods.SeriesFilterStreamBars(ref state[0]);
-            return string.Format(CultureInfo.InvariantCulture, "{0}({1}, bars={2})",
-                                 GetType().Name, Parameters(),
+            return string.Format(CultureInfo.InvariantCulture, "{0}({1}, nan={2}, bars={3})",
+                                 GetType().Name, Parameters(), NanPolicies.Text(nan),
                                  bars >= 0 ? bars.ToString(CultureInfo.InvariantCulture)
                                            : "bad state");
+        }
+
+        /// <summary>The class, parameters and policy, as <c>SuperSmootherStream(period=20,
+        /// nan=Skip)</c>.</summary>
+        internal string Description()
+        {
+            return string.Format(CultureInfo.InvariantCulture, "{0}({1}, nan={2})",
+                                 GetType().Name, Parameters(), NanPolicies.Text(nan));
         }
 
         /// <summary>The parameters as name=value, for <see cref="ToString"/>.</summary>
@@ -268,7 +398,12 @@ namespace SeriesFilters
             return NativeLibraries.Missing(NativeMethods.StreamLibrary, function, error);
         }
 
-        private static InvalidOperationException BadState()
+        internal static Exception Unbound(string function, TypeLoadException error)
+        {
+            return NativeLibraries.Unbound(NativeMethods.StreamLibrary, function, error);
+        }
+
+        internal static InvalidOperationException BadState()
         {
             return new InvalidOperationException(
                 "seriesfilters: the companion library seriesfilters_ext reports a bad stream " +

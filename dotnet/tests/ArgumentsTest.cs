@@ -1,7 +1,9 @@
-// Bad arrays are caught before the library is called: a null array throws ArgumentNullException,
-// an output shorter than the input ArgumentException, each naming the argument, and the library
-// sees neither. Numeric parameters are passed on as the exports take them (the case table checks
-// their bits). Every method of Filters, of floats and of doubles, and the streams' are checked.
+// Bad arguments are caught before the library is called: a null array throws
+// ArgumentNullException, an output shorter than the input ArgumentException, a policy that is not
+// one or a tolerance outside (0, 1) ArgumentOutOfRangeException, each naming the argument, and the
+// library sees none of them. Numeric parameters are passed on as the exports take them (the case
+// table checks their bits). Every method of Filters, of floats and of doubles, the streams' and
+// the banks' are checked.
 using System;
 using System.Linq;
 using System.Reflection;
@@ -16,10 +18,12 @@ namespace SeriesFilters.Tests
 
         private static MethodInfo[] FilterMethods()
         {
+            var exports = Catalogue.Read().Select(f => f.Name).ToList();
             MethodInfo[] methods = typeof(Filters).GetMethods(BindingFlags.Public |
-                                                              BindingFlags.Static);
-            // Four forms of each export.
-            Assert.AreEqual(4 * Catalogue.Read().Count, methods.Length, "methods of Filters");
+                                                              BindingFlags.Static)
+                                       .Where(m => exports.Contains(m.Name)).ToArray();
+            // Eight forms of each export.
+            Assert.AreEqual(8 * Catalogue.Read().Count, methods.Length, "methods of Filters");
             return methods;
         }
 
@@ -38,11 +42,13 @@ namespace SeriesFilters.Tests
         }
 
         /// <summary>Ordinary values for the parameters between the series.</summary>
-        private static object[] Arguments(MethodInfo method, Array input, float[] output)
+        private static object[] Arguments(MethodInfo method, Array input, float[] output,
+                                          NanPolicy nan = NanPolicy.Skip)
         {
             return method.GetParameters()
                 .Select((p, i) => i == 0 ? input
                                   : p.ParameterType == typeof(float[]) ? output
+                                  : p.ParameterType == typeof(NanPolicy) ? (object)nan
                                   : p.ParameterType == typeof(int) ? (object)10
                                                                    : (object)0.5f)
                 .ToArray();
@@ -98,6 +104,65 @@ namespace SeriesFilters.Tests
                 StringAssert.Contains("7 elements, fewer than the input's 8", error.Message);
                 Assert.IsTrue(output.All(x => Bits.Of(x) == 0x12345678u),
                               method + ": the library was called");
+            }
+        }
+
+        [Test]
+        public void APolicyThatIsNoneThrowsArgumentOutOfRangeException()
+        {
+            foreach (MethodInfo method in FilterMethods().Where(
+                         m => m.GetParameters().Last().ParameterType == typeof(NanPolicy)))
+            {
+                foreach (int nan in new[] { 2, -1, int.MaxValue })
+                {
+                    float[] output = Bits.Filled(Closes.Length, 0x12345678u);
+                    var error = Thrown(method, Arguments(method, Series(method, Closes), output,
+                                                         (NanPolicy)nan));
+                    string what = method + " with nan " + nan;
+                    Assert.IsInstanceOf<ArgumentOutOfRangeException>(error, what);
+                    Assert.AreEqual("nan", ((ArgumentException)error).ParamName, what);
+                    StringAssert.Contains("NanPolicy.Skip or NanPolicy.Propagate", error.Message);
+                    Assert.IsTrue(output.All(x => Bits.Of(x) == 0x12345678u),
+                                  what + ": the library was called");
+                }
+            }
+            foreach (Catalogue.Filter filter in Catalogue.Read())
+            {
+                var binding = new Binding(filter.Name);
+                var error = Assert.Catch<ArgumentOutOfRangeException>(
+                    () => binding.NewStream(binding.Typical(), (NanPolicy)5), filter.Name);
+                Assert.AreEqual("nan", error.ParamName, filter.Name + "Stream");
+                error = Assert.Catch<ArgumentOutOfRangeException>(
+                    () => binding.NewBank(3, binding.Typical(), (NanPolicy)5), filter.Name);
+                Assert.AreEqual("nan", error.ParamName, filter.Name + "Bank");
+            }
+        }
+
+        [Test]
+        public void AToleranceOutsideZeroToOneThrowsArgumentOutOfRangeException()
+        {
+            var tolerances = new[] { 0.0, -0.0, 1.0, -0.01, 1.5, double.NaN,
+                                     double.PositiveInfinity, double.NegativeInfinity };
+            foreach (Catalogue.Filter filter in Catalogue.Read())
+            {
+                var binding = new Binding(filter.Name);
+                foreach (double tolerance in tolerances)
+                {
+                    string what = filter.Name + "SettlingBars, tolerance " + tolerance;
+                    var error = Assert.Catch<ArgumentOutOfRangeException>(
+                        () => binding.SettlingBars(binding.Typical(), tolerance), what);
+                    Assert.AreEqual("tolerance", error.ParamName, what);
+                }
+                // The smallest and largest tolerances inside are taken.
+                Assert.IsNotNull(binding.SettlingBars(binding.Typical(), 0.999999), filter.Name);
+                Assert.DoesNotThrow(() => binding.SettlingBars(binding.Typical(), 1e-300));
+                if (binding.Linear)
+                {
+                    var error = Assert.Catch<ArgumentNullException>(
+                        () => binding.Response(binding.Typical(), null), filter.Name);
+                    Assert.AreEqual("cyclePeriods", error.ParamName, filter.Name + "Response");
+                    Assert.AreEqual(0, binding.Response(binding.Typical(), new double[0]).Count);
+                }
             }
         }
 

@@ -1,8 +1,10 @@
-// One call of an export checked through every form of the binding: the returning form (NaN where
-// the library writes nothing), the form that writes into the caller's array (which keeps what it
-// held there, and everything past the input's length), in place, both again on the series as
-// doubles (which hold each float exactly), and the stream fed bar by bar, peeked, cloned half way
-// and fed in one chunk, of floats and of doubles.
+// One call of an export checked through every form of the binding, with one NaN policy: the
+// returning form (NaN where the library writes nothing), the form that writes into the caller's
+// array (which keeps what it held there, and everything past the input's length), in place, both
+// again on the series as doubles (which hold each float exactly), the stream fed bar by bar,
+// peeked, cloned half way and fed in one chunk, of floats and of doubles, and a bank of three
+// symbols fed the series in turn, each from a later tick. With gaps skipped, the forms without a
+// policy must give the same, as it is their default.
 using System;
 using System.Linq;
 using NUnit.Framework;
@@ -34,19 +36,23 @@ namespace SeriesFilters.Tests
         private const int ScaleWindow = 100;
 
         internal static void Check(Binding binding, object[] arguments, float[] input,
-                                   Expected[] expected, string what)
+                                   Expected[] expected, string what, NanPolicy nan)
         {
             Assert.AreEqual(input.Length, expected.Length, what + ": expected elements");
             float[] original = (float[])input.Clone();
+            what += nan == NanPolicy.Skip ? ", gaps skipped" : ", NaN propagated";
 
             // A new array, NaN where nothing is written.
-            float[] returned = binding.Call(input, arguments);
+            float[] returned = binding.Call(input, arguments, nan);
             Assert.AreEqual(input.Length, returned.Length, what + ": length");
             Compare(expected, returned, i => Bits.UnwrittenNaN, what + " (returned)");
+            if (nan == NanPolicy.Skip)
+                Compare(expected, binding.Call(input, arguments), i => Bits.UnwrittenNaN,
+                        what + " (returned, the default policy)");
 
             // Into the caller's array, longer than the input: the rest stays as it was.
             float[] output = Bits.Filled(input.Length + 3, Fill);
-            binding.CallInto(input, arguments, output);
+            binding.CallInto(input, arguments, output, nan);
             Compare(expected, output, i => Fill, what + " (into the caller's array)");
             for (int i = input.Length; i < output.Length; ++i)
                 Assert.AreEqual(Fill, Bits.Of(output[i]), what + ": element past the input");
@@ -54,7 +60,7 @@ namespace SeriesFilters.Tests
 
             // In place: the unwritten elements keep the input's.
             float[] inPlace = (float[])input.Clone();
-            binding.CallInto(inPlace, arguments, inPlace);
+            binding.CallInto(inPlace, arguments, inPlace, nan);
             Compare(expected, inPlace, i => Bits.Of(original[i]), what + " (in place)");
 
             // The same series as doubles: the same bits. A signalling NaN comes back quiet from
@@ -62,21 +68,24 @@ namespace SeriesFilters.Tests
             double[] doubles = Widened(input);
             Expected[] fromDoubles = expected;
             if (!SameBits(Narrowed(doubles), input))
-                fromDoubles = binding.Call(Narrowed(doubles), arguments)
+                fromDoubles = binding.Call(Narrowed(doubles), arguments, nan)
                                   .Select((x, i) => expected[i].Unwritten
                                                         ? Expected.Untouched
                                                         : Expected.Value(Bits.Of(x)))
                                   .ToArray();
-            Compare(fromDoubles, binding.Call(doubles, arguments), i => Bits.UnwrittenNaN,
+            Compare(fromDoubles, binding.Call(doubles, arguments, nan), i => Bits.UnwrittenNaN,
                     what + " (returned, from doubles)");
+            if (nan == NanPolicy.Skip)
+                Compare(fromDoubles, binding.Call(doubles, arguments), i => Bits.UnwrittenNaN,
+                        what + " (returned, from doubles, the default policy)");
             output = Bits.Filled(input.Length + 3, Fill);
-            binding.CallInto(doubles, arguments, output);
+            binding.CallInto(doubles, arguments, output, nan);
             Compare(fromDoubles, output, i => Fill,
                     what + " (into the caller's array, from doubles)");
             for (int i = input.Length; i < output.Length; ++i)
                 Assert.AreEqual(Fill, Bits.Of(output[i]), what + ": element past the input");
 
-            CheckStream(binding, arguments, input, returned, what);
+            CheckStream(binding, arguments, input, returned, what, nan);
         }
 
         /// <summary>Each float as the double of the same value.</summary>
@@ -101,46 +110,59 @@ namespace SeriesFilters.Tests
         /// <summary>
         /// The stream against the whole-series form: bar k is element k of the export on bars 0
         /// to k, which is element k of the whole series, except for an oscillator's bars before
-        /// 99, scaled by the bars so far.
+        /// its 99th (of those that are not gaps, when they are skipped), scaled by the bars so
+        /// far. A bank's symbols are the same streams.
         /// </summary>
         private static void CheckStream(Binding binding, object[] arguments, float[] input,
-                                        float[] whole, string what)
+                                        float[] whole, string what, NanPolicy nan)
         {
             var expected = new uint[input.Length];
+            int counted = 0; // the bars before k that the filter counts
             for (int k = 0; k < input.Length; ++k)
             {
-                if (binding.ScaledByFirstBars && k < ScaleWindow - 1 && k < input.Length - 1)
+                if (binding.ScaledByFirstBars && counted < ScaleWindow - 1 &&
+                    k < input.Length - 1)
                 {
                     var prefix = new float[k + 1];
                     Array.Copy(input, prefix, k + 1);
-                    expected[k] = Bits.Of(binding.Call(prefix, arguments)[k]);
+                    expected[k] = Bits.Of(binding.Call(prefix, arguments, nan)[k]);
                 }
                 else
                 {
                     expected[k] = Bits.Of(whole[k]);
                 }
+                if (nan == NanPolicy.Propagate || !float.IsNaN(input[k]))
+                    ++counted;
             }
 
-            FilterStream stream = binding.NewStream(arguments);
+            FilterStream stream = binding.NewStream(arguments, nan);
             FilterStream twin = null;
             var values = new float[input.Length];
             var twinValues = new float[input.Length];
             int half = input.Length / 2;
+            long twinBars = 0;
             for (int k = 0; k < input.Length; ++k)
             {
                 if (k == half)
+                {
                     twin = stream.Clone();
+                    twinBars = stream.Bars;
+                }
+                long before = stream.Bars;
                 float peeked = stream.Peek(input[k]);
-                Assert.AreEqual(k, stream.Bars, what + ": Peek committed a bar");
+                Assert.AreEqual(before, stream.Bars, what + ": Peek committed a bar");
                 values[k] = stream.Update(input[k]);
                 Assert.AreEqual(Bits.Of(values[k]), Bits.Of(peeked), what + ": Peek at bar " + k);
             }
-            Assert.AreEqual(input.Length, stream.Bars, what + ": bars");
+            Assert.AreEqual(counted, stream.Bars, what + ": bars");
             Bits.AssertEqual(expected, values, input.Length, what + " (stream, bar by bar)");
+            if (nan == NanPolicy.Skip)
+                Bits.AssertEqual(expected, binding.NewStream(arguments).UpdateMany(input),
+                                 input.Length, what + " (stream of the default policy)");
 
             if (twin != null)
             {
-                Assert.AreEqual(half, twin.Bars, what + ": the clone's bars");
+                Assert.AreEqual(twinBars, twin.Bars, what + ": the clone's bars");
                 for (int k = half; k < input.Length; ++k)
                     twinValues[k] = twin.Update(input[k]);
                 for (int k = half; k < input.Length; ++k)
@@ -148,17 +170,18 @@ namespace SeriesFilters.Tests
                                     what + ": the clone at bar " + k);
             }
 
-            float[] chunk = binding.NewStream(arguments).UpdateMany(input);
+            float[] chunk = binding.NewStream(arguments, nan).UpdateMany(input);
             Bits.AssertEqual(expected, chunk, input.Length, what + " (stream, UpdateMany)");
+            CheckBank(binding, arguments, input, expected, what, nan);
 
             // Doubles (unless a signalling NaN, which a double cannot hold, is among the bars).
             double[] doubles = Widened(input);
             if (!SameBits(Narrowed(doubles), input))
                 return;
-            chunk = binding.NewStream(arguments).UpdateMany(doubles);
+            chunk = binding.NewStream(arguments, nan).UpdateMany(doubles);
             Bits.AssertEqual(expected, chunk, input.Length,
                              what + " (stream, UpdateMany of doubles)");
-            FilterStream fromDoubles = binding.NewStream(arguments);
+            FilterStream fromDoubles = binding.NewStream(arguments, nan);
             for (int k = 0; k < input.Length; ++k)
             {
                 uint peeked = Bits.Of(fromDoubles.Peek(doubles[k]));
@@ -168,6 +191,49 @@ namespace SeriesFilters.Tests
             }
             Bits.AssertEqual(expected, values, input.Length,
                              what + " (stream, doubles bar by bar)");
+        }
+
+        /// <summary>
+        /// A bank of three symbols with the parameters: symbol s is absent from the first s
+        /// ticks, then takes the series from its start (so the symbols are of three ages at each
+        /// tick), peeked before each tick. Each must give the stream's values.
+        /// </summary>
+        private static void CheckBank(Binding binding, object[] arguments, float[] input,
+                                      uint[] expected, string what, NanPolicy nan)
+        {
+            const int symbols = 3;
+            using (FilterBank bank = binding.NewBank(symbols, arguments, nan))
+            {
+                var bars = new float[symbols];
+                var present = new bool[symbols];
+                var values = new float[symbols];
+                for (int tick = 0; tick < input.Length + symbols - 1; ++tick)
+                {
+                    for (int s = 0; s < symbols; ++s)
+                    {
+                        int k = tick - s;
+                        present[s] = k >= 0 && k < input.Length;
+                        bars[s] = present[s] ? input[k] : Bits.Float(Fill);
+                    }
+                    float[] peeked = bank.Peek(bars, present);
+                    int stored = bank.Update(bars, present, values);
+                    int counted = 0;
+                    for (int s = 0; s < symbols; ++s)
+                    {
+                        int k = tick - s;
+                        uint want = present[s] ? expected[k] : Bits.UnwrittenNaN;
+                        if (Bits.Of(values[s]) != want || Bits.Of(peeked[s]) != want)
+                            Assert.Fail("{0} (bank): symbol {1} at bar {2} is {3} (peeked {4}), " +
+                                            "expected {5}",
+                                        what, s, k, Bits.Hex(Bits.Of(values[s])),
+                                        Bits.Hex(Bits.Of(peeked[s])), Bits.Hex(want));
+                        if (present[s] && !float.IsNaN(values[s]))
+                            ++counted;
+                    }
+                    Assert.That(stored, Is.LessThanOrEqualTo(symbols), what + ": stored");
+                    Assert.That(stored, Is.GreaterThanOrEqualTo(counted), what + ": stored");
+                }
+            }
         }
 
         private static void Compare(Expected[] expected, float[] actual, Func<int, uint> untouched,

@@ -1,8 +1,9 @@
 // The table of cases that the native build writes at test time (case_table_writer.cpp, linked
-// against the library): every export on series with NaN, infinities, subnormals, NaN payloads and
-// too few elements, with ordinary and odd parameters (0, negative, the int32 extremes, NaN and
-// infinite factors). Every call is made again through each form of the C# binding and must give
-// the table's bits: the binding passes every parameter on as the export takes it.
+// against the library): every export on series with NaN, gaps, infinities, subnormals, NaN
+// payloads and too few elements, with ordinary and odd parameters (0, negative, the int32
+// extremes, NaN and infinite factors), with NaN propagated and skipped. Every call is made again
+// through each form of the C# binding and must give the table's bits: the binding passes every
+// parameter on as the library takes it. The same for the settling bars and the response.
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -18,13 +19,29 @@ namespace SeriesFilters.Tests
         internal sealed class Call
         {
             internal string Export, Series, Parameters;
+            internal NanPolicy Policy;
             internal Expected[] Output;
+        }
+
+        internal sealed class Settling
+        {
+            internal string Export, Parameters;
+            internal double Tolerance;
+            internal int Bars; // or the library's status
+        }
+
+        internal sealed class Response
+        {
+            internal string Export, Parameters;
+            internal ulong[] Periods, Gains, Phases, Delays;
         }
 
         internal sealed class Table
         {
             internal Dictionary<string, float[]> Series = new Dictionary<string, float[]>();
             internal List<Call> Calls = new List<Call>();
+            internal List<Settling> Settlings = new List<Settling>();
+            internal List<Response> Responses = new List<Response>();
         }
 
         private static Table table;
@@ -62,13 +79,35 @@ namespace SeriesFilters.Tests
                     read.Series.Add(fields[1], Words(fields[2]).Select(ParseBits)
                                                    .Select(Bits.Float).ToArray());
                 }
+                else if (fields[0] == "settling")
+                {
+                    Assert.AreEqual(5, fields.Length, line);
+                    read.Settlings.Add(new Settling
+                    {
+                        Export = fields[1], Parameters = fields[2],
+                        Tolerance = BitConverter.Int64BitsToDouble((long)ParseWide(fields[3])),
+                        Bars = int.Parse(fields[4], NumberStyles.AllowLeadingSign,
+                                         CultureInfo.InvariantCulture),
+                    });
+                }
+                else if (fields[0] == "response")
+                {
+                    Assert.AreEqual(7, fields.Length, line);
+                    Func<int, ulong[]> column = k => Words(fields[k]).Select(ParseWide).ToArray();
+                    read.Responses.Add(new Response
+                    {
+                        Export = fields[1], Parameters = fields[2], Periods = column(3),
+                        Gains = column(4), Phases = column(5), Delays = column(6),
+                    });
+                }
                 else
                 {
-                    Assert.AreEqual("call", fields[0], line);
+                    Assert.That(fields[0], Is.EqualTo("call").Or.EqualTo("skip"), line);
                     Assert.AreEqual(5, fields.Length, line);
                     read.Calls.Add(new Call
                     {
                         Export = fields[1], Series = fields[2], Parameters = fields[3],
+                        Policy = fields[0] == "skip" ? NanPolicy.Skip : NanPolicy.Propagate,
                         Output = Words(fields[4])
                                      .Select(w => w == "-" ? Expected.Untouched
                                                            : Expected.Value(ParseBits(w)))
@@ -91,6 +130,12 @@ namespace SeriesFilters.Tests
             return uint.Parse(word, NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture);
         }
 
+        private static ulong ParseWide(string word)
+        {
+            Assert.AreEqual(16, word.Length, "bits " + word);
+            return ulong.Parse(word, NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture);
+        }
+
         public static IEnumerable<TestCaseData> Exports()
         {
             return Catalogue.Cases();
@@ -107,9 +152,24 @@ namespace SeriesFilters.Tests
             Assert.IsTrue(cases.Calls.Any(c => c.Export == "SuperSmoother" &&
                                                c.Parameters == "period=-2147483648"));
             Call zero = cases.Calls.Single(c => c.Export == "SuperSmoother" &&
-                                                c.Series == "walk" && c.Parameters == "period=0");
+                                                c.Series == "walk" && c.Parameters == "period=0" &&
+                                                c.Policy == NanPolicy.Propagate);
             Assert.AreEqual(Bits.UnwrittenNaN, zero.Output[2].Bits, "period 0 gives NaN");
             Assert.IsTrue(cases.Calls.Any(c => c.Output.Any(e => e.Unwritten)), "unwritten");
+            // Skipping leaves the gaps unwritten, and changes what follows them.
+            Func<NanPolicy, Call> gaps = nan => cases.Calls.Single(
+                c => c.Export == "SuperSmoother" && c.Series == "gaps" &&
+                     c.Parameters == "period=20" && c.Policy == nan);
+            Assert.IsTrue(gaps(NanPolicy.Skip).Output[30].Unwritten, "a gap skipped");
+            Assert.AreNotEqual(gaps(NanPolicy.Skip).Output[29].Bits,
+                               gaps(NanPolicy.Skip).Output[32].Bits);
+            Assert.IsTrue(float.IsNaN(Bits.Float(gaps(NanPolicy.Propagate).Output[140 - 1].Bits)),
+                          "a gap propagated");
+            Assert.That(cases.Settlings.Count, Is.GreaterThanOrEqualTo(Catalogue.Read().Count));
+            Assert.IsTrue(cases.Settlings.Any(c => c.Bars == -9), "a filter that never settles");
+            CollectionAssert.AreEquivalent(
+                Catalogue.Read().Where(f => f.Linear).Select(f => f.Name).ToList(),
+                cases.Responses.Select(c => c.Export).Distinct().ToList(), "the linear filters");
         }
 
         [Test, TestCaseSource("Exports")]
@@ -117,17 +177,76 @@ namespace SeriesFilters.Tests
         {
             Table cases = Read();
             var binding = new Binding(export);
-            int calls = 0;
+            var calls = new Dictionary<NanPolicy, int>
+            {
+                { NanPolicy.Propagate, 0 },
+                { NanPolicy.Skip, 0 },
+            };
             foreach (Call call in cases.Calls.Where(c => c.Export == export))
             {
                 float[] input = cases.Series[call.Series];
                 string what = string.Format("{0}({1}) on \"{2}\"", export, call.Parameters,
                                             call.Series);
                 CallChecks.Check(binding, binding.Arguments(call.Parameters, true), input,
-                                 call.Output, what);
-                ++calls;
+                                 call.Output, what, call.Policy);
+                ++calls[call.Policy];
             }
-            Assert.That(calls, Is.GreaterThanOrEqualTo(100), "calls of " + export);
+            foreach (var count in calls)
+                Assert.That(count.Value, Is.GreaterThanOrEqualTo(100),
+                            "calls of " + export + " with " + count.Key);
+        }
+
+        [Test, TestCaseSource("Exports")]
+        public void SettlingBars_(string export)
+        {
+            var binding = new Binding(export);
+            var settlings = Read().Settlings.Where(c => c.Export == export).ToList();
+            Assert.That(settlings, Is.Not.Empty);
+            foreach (Settling c in settlings)
+            {
+                object[] arguments = binding.Arguments(c.Parameters, true);
+                int? expected = c.Bars == -9 ? (int?)null : c.Bars;
+                string what = string.Format(CultureInfo.InvariantCulture, "{0}({1}), tolerance {2}",
+                                            export, c.Parameters, c.Tolerance);
+                Assert.AreEqual(expected, binding.SettlingBars(arguments, c.Tolerance), what);
+                if (c.Tolerance == 0.01)
+                    Assert.AreEqual(expected, binding.SettlingBars(arguments, null),
+                                    what + ", the default tolerance");
+            }
+        }
+
+        [Test, TestCaseSource("Exports")]
+        public void Response_(string export)
+        {
+            var binding = new Binding(export);
+            var responses = Read().Responses.Where(c => c.Export == export).ToList();
+            Assert.AreEqual(binding.Linear, responses.Count > 0, export + ": responses");
+            foreach (Response c in responses)
+            {
+                double[] periods = c.Periods.Select(b => BitConverter.Int64BitsToDouble((long)b))
+                                       .ToArray();
+                FrequencyResponse response = binding.Response(
+                    binding.Arguments(c.Parameters, true), periods);
+                string what = export + "(" + c.Parameters + ")";
+                Assert.AreEqual(periods.Length, response.Count, what);
+                var columns = new[]
+                {
+                    Tuple.Create("period", c.Periods, response.CyclePeriods),
+                    Tuple.Create("gain", c.Gains, response.Gains),
+                    Tuple.Create("phase", c.Phases, response.Phases),
+                    Tuple.Create("delay", c.Delays, response.Delays),
+                };
+                foreach (var column in columns)
+                {
+                    for (int i = 0; i < periods.Length; ++i)
+                    {
+                        ulong bits = (ulong)BitConverter.DoubleToInt64Bits(column.Item3[i]);
+                        if (bits != column.Item2[i])
+                            Assert.Fail("{0}: the {1} at period {2} is {3:X16}, expected {4:X16}",
+                                        what, column.Item1, periods[i], bits, column.Item2[i]);
+                    }
+                }
+            }
         }
     }
 }

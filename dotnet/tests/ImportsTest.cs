@@ -54,9 +54,12 @@ namespace SeriesFilters.Tests
         public void EveryDllImportDeclaresCdecl()
         {
             var imports = Imports(typeof(Filters).Assembly);
-            // Each export and its stream initialiser, and the four stream calls: the check sees
-            // them all.
-            Assert.AreEqual(2 * Catalogue.Read().Count + 4, imports.Count, "DllImports");
+            // Each export, its stream initialiser, its form skipping gaps, settling bars, bank
+            // size and bank initialiser, the response of each linear one, and the calls every
+            // export shares (8 of streams, 12 of banks): the check sees them all.
+            Assert.AreEqual(6 * Catalogue.Read().Count +
+                                Catalogue.Read().Count(f => f.Linear) + 8 + 12,
+                            imports.Count, "DllImports");
             CollectionAssert.IsEmpty(WithoutCdecl(typeof(Filters).Assembly));
             foreach (var import in imports)
             {

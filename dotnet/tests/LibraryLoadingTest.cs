@@ -169,7 +169,7 @@ namespace SeriesFilters.Tests
             foreach (var layout in layouts)
             {
                 string folder = Folder(layout.Name, layout.Contents);
-                foreach (string what in new[] { "filter", "stream" })
+                foreach (string what in new[] { "filter", "skip", "stream", "bank" })
                 {
                     Tuple<int, string> result = Run(folder, what);
                     Assert.AreEqual(0, result.Item1,
@@ -195,7 +195,9 @@ namespace SeriesFilters.Tests
             {
                 string folder = Folder(layout.Name, layout.Contents);
                 foreach (var call in new[] { Tuple.Create("filter", "libseriesfilters.so"),
-                                             Tuple.Create("stream", "libseriesfilters_ext.so") })
+                                             Tuple.Create("skip", "libseriesfilters_ext.so"),
+                                             Tuple.Create("stream", "libseriesfilters_ext.so"),
+                                             Tuple.Create("bank", "libseriesfilters_ext.so") })
                 {
                     Tuple<int, string> result = Run(folder, call.Item1);
                     string what = layout.Name + ", " + call.Item1 + ": " + result.Item2;

@@ -93,13 +93,31 @@ namespace SeriesFilters.Tests
         {
             var smoother = new SuperSmootherStream(20);
             smoother.Update(100);
-            Assert.AreEqual("SuperSmootherStream(period=20, bars=1)", smoother.ToString());
-            Assert.AreEqual("LaguerreFilterStream(gamma=0.8, period=10, bars=0)",
+            Assert.AreEqual("SuperSmootherStream(period=20, nan=Skip, bars=1)",
+                            smoother.ToString());
+            Assert.AreEqual("LaguerreFilterStream(gamma=0.8, period=10, nan=Skip, bars=0)",
                             new LaguerreFilterStream(0.8f, 10).ToString());
-            Assert.AreEqual("OneEuroFilterStream(minPeriod=10, beta=0.5, bars=0)",
-                            new OneEuroFilterStream(10, 0.5f).ToString());
-            Assert.AreEqual("BandPassStream(hpPeriod=48, lpPeriod=10, bars=0)",
+            Assert.AreEqual("OneEuroFilterStream(minPeriod=10, beta=0.5, nan=Propagate, bars=0)",
+                            new OneEuroFilterStream(10, 0.5f, NanPolicy.Propagate).ToString());
+            Assert.AreEqual("BandPassStream(hpPeriod=48, lpPeriod=10, nan=Skip, bars=0)",
                             new BandPassStream(48, 10).ToString());
+        }
+
+        [Test]
+        public void ResetGivesANewStreamOfTheSameParametersAndPolicy()
+        {
+            float[] closes = Closes();
+            foreach (NanPolicy nan in new[] { NanPolicy.Skip, NanPolicy.Propagate })
+            {
+                var oscillator = new LaguerreOscillatorStream(0.5f, 12, nan);
+                oscillator.UpdateMany(new[] { 1f, float.NaN, 1e30f });
+                oscillator.Reset();
+                Assert.AreEqual(0, oscillator.Bars, nan.ToString());
+                Assert.AreEqual(nan, oscillator.NanPolicy);
+                CallChecks.AssertSameBits(
+                    new LaguerreOscillatorStream(0.5f, 12, nan).UpdateMany(closes),
+                    oscillator.UpdateMany(closes), "after Reset, " + nan);
+            }
         }
 
         [Test]
@@ -114,6 +132,9 @@ namespace SeriesFilters.Tests
             Assert.Throws<InvalidOperationException>(() => smoother.Peek(1));
             Assert.Throws<InvalidOperationException>(() => smoother.UpdateMany(new float[3]));
             Assert.Throws<InvalidOperationException>(() => { long bars = smoother.Bars; });
+            Assert.Throws<InvalidOperationException>(() => smoother.Save());
+            Assert.Throws<InvalidOperationException>(
+                () => smoother.Restore(new HighPassStream(10).Save()));
             StringAssert.Contains("bad state", smoother.ToString());
         }
 

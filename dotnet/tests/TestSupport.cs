@@ -180,32 +180,39 @@ namespace SeriesFilters.Tests
 
     /// <summary>
     /// The binding's methods for an export, found by the export's name: the forms that return a
-    /// new array and that write into the caller's, over floats and over doubles, and the stream
-    /// class.
+    /// new array and that write into the caller's, over floats and over doubles, each without and
+    /// with a NaN policy; the stream and bank classes; the settling bars and the response.
     /// </summary>
     internal sealed class Binding
     {
-        private readonly MethodInfo returning;
-        private readonly MethodInfo into;
-        private readonly MethodInfo returningDoubles;
-        private readonly MethodInfo intoDoubles;
+        // By [series is double, writes into an array, takes a policy].
+        private readonly MethodInfo[,,] forms = new MethodInfo[2, 2, 2];
         private readonly Type stream;
+        private readonly Type bank;
 
         internal Binding(string export)
         {
             Export = export;
             var methods = typeof(Filters).GetMethods(BindingFlags.Public | BindingFlags.Static)
                               .Where(m => m.Name == export).ToArray();
-            Func<Type, Type, MethodInfo> form = (series, result) => methods.Single(
-                m => m.GetParameters()[0].ParameterType == series && m.ReturnType == result);
-            returning = form(typeof(float[]), typeof(float[]));
-            into = form(typeof(float[]), typeof(void));
-            returningDoubles = form(typeof(double[]), typeof(float[]));
-            intoDoubles = form(typeof(double[]), typeof(void));
-            Parameters = returning.GetParameters().Skip(1).ToArray();
+            for (int doubles = 0; doubles < 2; ++doubles)
+                for (int into = 0; into < 2; ++into)
+                    for (int policy = 0; policy < 2; ++policy)
+                        forms[doubles, into, policy] = methods.Single(m =>
+                            m.GetParameters()[0].ParameterType ==
+                                (doubles == 1 ? typeof(double[]) : typeof(float[])) &&
+                            m.ReturnType == (into == 1 ? typeof(void) : typeof(float[])) &&
+                            (m.GetParameters().Last().ParameterType == typeof(NanPolicy)) ==
+                                (policy == 1));
+            Parameters = forms[0, 0, 0].GetParameters().Skip(1).ToArray();
             stream = typeof(Filters).Assembly.GetType("SeriesFilters." + export + "Stream", true);
+            bank = typeof(Filters).Assembly.GetType("SeriesFilters." + export + "Bank", true);
             ScaledByFirstBars = Catalogue.Named(export).Unwritten == "all-when-scale-zero";
+            Linear = Catalogue.Named(export).Linear;
         }
+
+        /// <summary>Whether the catalogue says the filter is linear (it has a response).</summary>
+        internal bool Linear { get; private set; }
 
         internal string Export { get; private set; }
 
@@ -251,36 +258,123 @@ namespace SeriesFilters.Tests
             return arguments;
         }
 
-        /// <summary>Filters.Export(input, arguments...).</summary>
-        internal float[] Call(float[] input, object[] arguments)
+        /// <summary>Filters.Export(input, arguments...[, nan]): without a policy for
+        /// null.</summary>
+        internal float[] Call(float[] input, object[] arguments, NanPolicy? nan = null)
         {
-            return (float[])Invoke(returning, Prepend(input, arguments, null));
+            return (float[])Invoke(Form(0, 0, nan), Prepend(input, arguments, null, nan));
         }
 
-        /// <summary>Filters.Export(input, arguments..., output).</summary>
-        internal void CallInto(float[] input, object[] arguments, float[] output)
+        /// <summary>Filters.Export(input, arguments..., output[, nan]).</summary>
+        internal void CallInto(float[] input, object[] arguments, float[] output,
+                               NanPolicy? nan = null)
         {
-            Invoke(into, Prepend(input, arguments, output));
+            Invoke(Form(0, 1, nan), Prepend(input, arguments, output, nan));
         }
 
-        /// <summary>Filters.Export(input, arguments...) on doubles.</summary>
-        internal float[] Call(double[] input, object[] arguments)
+        /// <summary>Filters.Export(input, arguments...[, nan]) on doubles.</summary>
+        internal float[] Call(double[] input, object[] arguments, NanPolicy? nan = null)
         {
-            return (float[])Invoke(returningDoubles, Prepend(input, arguments, null));
+            return (float[])Invoke(Form(1, 0, nan), Prepend(input, arguments, null, nan));
         }
 
-        /// <summary>Filters.Export(input, arguments..., output) on doubles.</summary>
-        internal void CallInto(double[] input, object[] arguments, float[] output)
+        /// <summary>Filters.Export(input, arguments..., output[, nan]) on doubles.</summary>
+        internal void CallInto(double[] input, object[] arguments, float[] output,
+                               NanPolicy? nan = null)
         {
-            Invoke(intoDoubles, Prepend(input, arguments, output));
+            Invoke(Form(1, 1, nan), Prepend(input, arguments, output, nan));
         }
 
-        /// <summary>new ExportStream(arguments...).</summary>
-        internal FilterStream NewStream(object[] arguments)
+        /// <summary>new ExportStream(arguments...[, nan]).</summary>
+        internal FilterStream NewStream(object[] arguments, NanPolicy? nan = null)
+        {
+            return (FilterStream)Create(stream, nan == null ? arguments
+                                                            : arguments.Concat(new object[] { nan.Value })
+                                                                  .ToArray());
+        }
+
+        /// <summary>new ExportBank(one array per parameter, nan).</summary>
+        internal FilterBank NewBank(Array[] parameters, NanPolicy nan)
+        {
+            return (FilterBank)Create(bank, parameters.Cast<object>()
+                                                .Concat(new object[] { nan }).ToArray());
+        }
+
+        /// <summary>new ExportBank(symbols, arguments..., nan).</summary>
+        internal FilterBank NewBank(int symbols, object[] arguments, NanPolicy nan)
+        {
+            return (FilterBank)Create(bank, new object[] { symbols }.Concat(arguments)
+                                                .Concat(new object[] { nan }).ToArray());
+        }
+
+        /// <summary>The bank's stream of a symbol: bank.GetStream(symbol).</summary>
+        internal static FilterStream StreamOf(FilterBank bank, int symbol)
+        {
+            return (FilterStream)InvokeOn(bank.GetType().GetMethod("GetStream"), bank,
+                                          new object[] { symbol });
+        }
+
+        /// <summary>bank.SetStream(symbol, stream).</summary>
+        internal static void SetStreamOf(FilterBank bank, int symbol, FilterStream stream)
+        {
+            InvokeOn(bank.GetType().GetMethod("SetStream"), bank, new object[] { symbol, stream });
+        }
+
+        /// <summary>One array per parameter, each with the symbols' values of it.</summary>
+        internal Array[] Columns(IList<object[]> symbols)
+        {
+            var columns = new Array[Parameters.Length];
+            for (int k = 0; k < Parameters.Length; ++k)
+            {
+                columns[k] = Array.CreateInstance(Parameters[k].ParameterType, symbols.Count);
+                for (int s = 0; s < symbols.Count; ++s)
+                    columns[k].SetValue(symbols[s][k], s);
+            }
+            return columns;
+        }
+
+        /// <summary>Filters.ExportSettlingBars(arguments...[, tolerance]).</summary>
+        internal int? SettlingBars(object[] arguments, double? tolerance)
+        {
+            Type[] types = Parameters.Select(p => p.ParameterType).ToArray();
+            if (tolerance != null)
+                types = types.Concat(new[] { typeof(double) }).ToArray();
+            MethodInfo method = typeof(Filters).GetMethod(Export + "SettlingBars", types);
+            Assert.IsNotNull(method, Export + "SettlingBars");
+            return (int?)Invoke(method, tolerance == null
+                                            ? arguments
+                                            : arguments.Concat(new object[] { tolerance.Value })
+                                                  .ToArray());
+        }
+
+        /// <summary>Filters.ExportResponse(arguments..., cyclePeriods).</summary>
+        internal FrequencyResponse Response(object[] arguments, double[] cyclePeriods)
+        {
+            MethodInfo method = typeof(Filters).GetMethod(Export + "Response");
+            Assert.IsNotNull(method, Export + "Response");
+            return (FrequencyResponse)Invoke(
+                method, arguments.Concat(new object[] { cyclePeriods }).ToArray());
+        }
+
+        /// <summary>The catalogue's typical value of each parameter.</summary>
+        internal object[] Typical()
+        {
+            return Catalogue.Named(Export).Parameters
+                .Select(p => p.ClrType == typeof(int) ? (object)(int)p.Typical
+                                                      : (object)(float)p.Typical)
+                .ToArray();
+        }
+
+        private MethodInfo Form(int doubles, int into, NanPolicy? nan)
+        {
+            return forms[doubles, into, nan == null ? 0 : 1];
+        }
+
+        private static object Create(Type type, object[] arguments)
         {
             try
             {
-                return (FilterStream)Activator.CreateInstance(stream, arguments);
+                return Activator.CreateInstance(type, arguments);
             }
             catch (TargetInvocationException error)
             {
@@ -293,20 +387,28 @@ namespace SeriesFilters.Tests
         /// by the bars so far.</summary>
         internal bool ScaledByFirstBars { get; private set; }
 
-        private static object[] Prepend(Array input, object[] arguments, float[] output)
+        private static object[] Prepend(Array input, object[] arguments, float[] output,
+                                        NanPolicy? nan)
         {
             var all = new List<object> { input };
             all.AddRange(arguments);
             if (output != null)
                 all.Add(output);
+            if (nan != null)
+                all.Add(nan.Value);
             return all.ToArray();
         }
 
         private static object Invoke(MethodInfo method, object[] arguments)
         {
+            return InvokeOn(method, null, arguments);
+        }
+
+        private static object InvokeOn(MethodInfo method, object target, object[] arguments)
+        {
             try
             {
-                return method.Invoke(null, arguments);
+                return method.Invoke(target, arguments);
             }
             catch (TargetInvocationException error)
             {
@@ -356,6 +458,7 @@ namespace SeriesFilters.Tests
             [DataMember(Name = "name", IsRequired = true)] internal string Name;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
             [DataMember(Name = "unwritten", IsRequired = true)] internal string Unwritten;
+            [DataMember(Name = "linear", IsRequired = true)] internal bool Linear;
             [DataMember(Name = "parameters", IsRequired = true)]
             internal List<Parameter> Parameters;
 

@@ -83,8 +83,13 @@ namespace SeriesFilters.Tests
         {
             Example example = Read().Single(e => e.Name == name);
             var binding = new Binding(example.Export);
-            CallChecks.Check(binding, binding.Arguments(example.Parameters, false), example.Input,
-                             example.Output, name);
+            object[] arguments = binding.Arguments(example.Parameters, false);
+            CallChecks.Check(binding, arguments, example.Input, example.Output, name,
+                             NanPolicy.Propagate);
+            // Without NaN bars, skipping them changes nothing.
+            if (!example.Input.Any(float.IsNaN))
+                CallChecks.Check(binding, arguments, example.Input, example.Output, name,
+                                 NanPolicy.Skip);
         }
 
         [Test]

@@ -1,16 +1,21 @@
 // Writes the case table that the C# tests check the binding against: every export of the linked
-// library called on a set of series (NaN, infinities, subnormals, huge values, NaN payloads in the
-// warm-up, series too short to warm up) with ordinary and odd parameters (0, negative, the int32_t
-// extremes; factors 0, -0, 1, large, infinite, NaN). Every float is written as the hex bits of its
-// IEEE pattern, so the reader compares bits.
+// library called on a set of series (NaN, gaps, infinities, subnormals, huge values, NaN payloads
+// in the warm-up, series too short to warm up) with ordinary and odd parameters (0, negative, the
+// int32_t extremes; factors 0, -0, 1, large, infinite, NaN), as it is and with NaN elements
+// skipped; and each export's settling bars and the linear ones' response for those parameters.
+// Every float is written as the hex bits of its IEEE pattern, so the reader compares bits.
 //
 // The table, on standard output, one record per line, fields separated by tabs:
 //   series <name> <element bits, space-separated>
 //   call <export> <series name> <parameters as name=value> <output>
+//   skip <export> <series name> <parameters as name=value> <output of <Name>SkipNaN>
+//   settling <export> <parameters> <tolerance as 16 hex digits> <bars or the status>
+//   response <export> <parameters> <periods> <gains> <phases> <delays>
 // An integer parameter is written in decimal, a float parameter as 8 hex digits of its bits. The
 // output has one token per element: 8 hex digits, or "-" for an element the export left as the
 // caller supplied it (found by calling twice, with the output filled with two different
-// patterns).
+// patterns). The doubles of a response are 16 hex digits each, space-separated.
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include "bit_table.h"
 #include "bits.h"
 #include "export_calls.h"
+#include "seriesfilters_analysis.h"
 
 namespace {
 
@@ -33,6 +39,8 @@ using bit_table::With;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<NamedSeries> MakeSeries() {
   std::vector<NamedSeries> all = {
@@ -50,7 +58,17 @@ std::vector<NamedSeries> MakeSeries() {
       {"-inf at 0", With(Walk(110), 0, -kInf)},
       {"subnormal", Walk(110, 1e-41)},
       {"near FLT_MAX", Walk(110, 3.3e36)},
+      {"all nan", std::vector<float>(12, kNan)},
   };
+  // Gaps: leading, single, a run, one at the end, of several NaN patterns (negative, signalling).
+  std::vector<float> gaps = Walk(140);
+  const int32_t places[] = {0, 1, 2, 30, 57, 58, 59, 60, 61, 99, 100, 139};
+  const uint32_t nans[] = {0x7FC00000u, 0xFFC00000u, 0x7FA00001u, 0x7FC12345u};
+  for (std::size_t i = 0; i < std::size(places); ++i) gaps[places[i]] = FromBits(nans[i % 4]);
+  all.push_back({"gaps", gaps});
+  std::vector<float> sparse = Walk(240);
+  for (int32_t i = 5; i < 240; i += 9) sparse[i] = kNan;
+  all.push_back({"sparse gaps", sparse});
   // The warm-up elements are copies: NaN payloads (signalling too), -0 and the smallest
   // subnormal keep their bits there.
   std::vector<float> start = Walk(110);
@@ -147,15 +165,63 @@ std::string ParameterText(Export which, const Parameters& p) {
   return text;
 }
 
-void WriteCall(Export which, const Parameters& p, const NamedSeries& series) {
+#define SERIESFILTERS_ARGUMENT(Type, name) p.name
+
+// <Name>SkipNaN of the companion library.
+void CallSkipping(Export which, const Parameters& p, const float* input, int32_t count,
+                  float* output) {
+  switch (which) {
+#define SERIESFILTERS_CALL_SKIPPING(ordinal, Name, ...)                                            \
+  case Export::k##Name:                                                                            \
+    return Name##SkipNaN(input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), \
+                         count, output);
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_CALL_SKIPPING)
+#undef SERIESFILTERS_CALL_SKIPPING
+  }
+}
+
+int32_t SettlingBars(Export which, const Parameters& p, double tolerance) {
+  switch (which) {
+#define SERIESFILTERS_SETTLING(ordinal, Name, ...)                                               \
+  case Export::k##Name:                                                                          \
+    return Name##SettlingBars(SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), \
+                              tolerance);
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_SETTLING)
+#undef SERIESFILTERS_SETTLING
+  }
+  return 0;
+}
+
+int32_t Response(Export which, const Parameters& p, int32_t count, const double* periods,
+                 double* gains, double* phases, double* delays) {
+  switch (which) {
+#define SERIESFILTERS_RESPONSE(ordinal, Name, ...)                                           \
+  case Export::k##Name:                                                                      \
+    return Name##Response(SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), \
+                          count, periods, gains, phases, delays);
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_RESPONSE)
+#undef SERIESFILTERS_RESPONSE
+  }
+  return 0;
+}
+
+#undef SERIESFILTERS_ARGUMENT
+
+void WriteCall(const char* kind, Export which, const Parameters& p, const NamedSeries& series) {
   const uint32_t fillFirst = 0x7F8A5A5Au, fillSecond = 0xFF85A5A5u;  // signalling NaNs
   const int32_t count = static_cast<int32_t>(series.values.size());
   std::vector<float> first(series.values.size(), FromBits(fillFirst));
   std::vector<float> second(series.values.size(), FromBits(fillSecond));
-  CallLibrary(which, p, series.values.data(), count, first.data());
-  CallLibrary(which, p, series.values.data(), count, second.data());
+  const bool skipping = std::string(kind) == "skip";
+  for (std::vector<float>* output : {&first, &second}) {
+    if (skipping) {
+      CallSkipping(which, p, series.values.data(), count, output->data());
+    } else {
+      CallLibrary(which, p, series.values.data(), count, output->data());
+    }
+  }
 
-  std::printf("call\t%s\t%s\t%s\t", NameOf(which).c_str(), series.name,
+  std::printf("%s\t%s\t%s\t%s\t", kind, NameOf(which).c_str(), series.name,
               ParameterText(which, p).c_str());
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t a = Bits(first[i]), b = Bits(second[i]);
@@ -169,6 +235,35 @@ void WriteCall(Export which, const Parameters& p, const NamedSeries& series) {
                    NameOf(which).c_str(), series.name, static_cast<int>(i));
       std::exit(1);
     }
+  }
+  std::putchar('\n');
+}
+
+void PrintDoubles(const std::vector<double>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::printf(i > 0 ? " %016" PRIX64 : "%016" PRIX64, std::bit_cast<uint64_t>(values[i]));
+  }
+}
+
+void WriteAnalysis(Export which, const Parameters& p) {
+  const std::string parameters = ParameterText(which, p);
+  for (const double tolerance : {0.01, 0.25}) {
+    std::printf("settling\t%s\t%s\t%016" PRIX64 "\t%d\n", NameOf(which).c_str(), parameters.c_str(),
+                std::bit_cast<uint64_t>(tolerance),
+                static_cast<int>(SettlingBars(which, p, tolerance)));
+  }
+  const std::vector<double> periods = {2.0,    3.0,       10.0, 20.5, 48.0,
+                                       1000.0, kInfinity, 0.0,  -5.0, kNotANumber};
+  const int32_t count = static_cast<int32_t>(periods.size());
+  std::vector<double> gains(periods.size()), phases(periods.size()), delays(periods.size());
+  if (Response(which, p, count, periods.data(), gains.data(), phases.data(), delays.data()) != 0) {
+    return;  // not a linear filter
+  }
+  std::printf("response\t%s\t%s\t", NameOf(which).c_str(), parameters.c_str());
+  for (const std::vector<double>* column :
+       std::initializer_list<const std::vector<double>*>{&periods, &gains, &phases, &delays}) {
+    if (column != &periods) std::putchar('\t');
+    PrintDoubles(*column);
   }
   std::putchar('\n');
 }
@@ -187,8 +282,14 @@ int main() {
   for (const Export which : kAllExports) {
     const std::vector<Parameters> sets = ParameterSets(MembersOf(which));
     for (const NamedSeries& s : series) {
-      for (const Parameters& p : sets) WriteCall(which, p, s);
+      for (const Parameters& p : sets) {
+        WriteCall("call", which, p, s);
+        WriteCall("skip", which, p, s);
+      }
     }
+    // The first sets are ordinary parameters and a period of 0, which never settles: a filter
+    // that settles late costs its 2^20 bars.
+    for (std::size_t k = 0; k < sets.size() && k < 4; ++k) WriteAnalysis(which, sets[k]);
   }
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

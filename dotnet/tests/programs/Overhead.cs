@@ -1,6 +1,8 @@
 // What the binding costs on top of the library: the median time of one SuperSmoother call through
 // each form of Filters, and of a stream's Update, against the export imported here without the
-// binding's checks, all in one run. The build puts it beside the assembly:
+// binding's checks; gaps skipped against NaN propagated; and a bank's tick of 10,000 symbols
+// against the library's bank call imported here and against a loop over streams; all in one run.
+// The build puts it beside the assembly:
 //
 //   mono build/dotnet/net45/Overhead.exe
 using System;
@@ -43,6 +45,65 @@ internal static class Overhead
     private static extern void RefSuperSmoother(ref float input, int period, int count,
                                                 ref float output);
 
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SuperSmootherBankBytes", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern long BankBytes(int symbols);
+
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SuperSmootherBankInit", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern int BankInit(IntPtr bank, int symbols, ref int periods);
+
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SeriesFilterBankUpdate", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern int BankUpdate(IntPtr bank, ref float bars, IntPtr present,
+                                         ref float values, IntPtr written);
+
+    /// <summary>A bank's tick through the binding and bare, and a loop over streams.</summary>
+    private static void Banks()
+    {
+        const int symbols = 10000;
+        var random = new Random(2);
+        var bars = new float[symbols];
+        for (int s = 0; s < symbols; ++s)
+            bars[s] = 100 + (float)random.NextDouble();
+        var values = new float[symbols];
+        var present = new bool[symbols];
+        for (int s = 0; s < symbols; ++s)
+            present[s] = s % 10 != 0;
+        var periods = new int[symbols];
+        for (int s = 0; s < symbols; ++s)
+            periods[s] = 20;
+        IntPtr memory = Marshal.AllocHGlobal(new IntPtr(BankBytes(symbols) + 63));
+        var aligned = new IntPtr((memory.ToInt64() + 63) & ~63L);
+        BankInit(aligned, symbols, ref periods[0]);
+        double bare = MedianNanoseconds(
+            () => BankUpdate(aligned, ref bars[0], IntPtr.Zero, ref values[0], IntPtr.Zero), 200);
+        using (var bank = new SuperSmootherBank(symbols, 20))
+        {
+            double into = MedianNanoseconds(() => bank.Update(bars, values), 200);
+            double returning = MedianNanoseconds(() => bank.Update(bars), 200);
+            double masked = MedianNanoseconds(() => bank.Update(bars, present, values), 200);
+            var streams = new SuperSmootherStream[symbols];
+            for (int s = 0; s < symbols; ++s)
+                streams[s] = new SuperSmootherStream(20);
+            double loop = MedianNanoseconds(() =>
+            {
+                for (int s = 0; s < symbols; ++s)
+                    values[s] = streams[s].Update(bars[s]);
+            }, 20);
+            Console.WriteLine("SuperSmoother(20) bank of {0} symbols, one tick: bare import " +
+                                  "{1:F1} us, Update into an array {2:F1} us ({3:F2} of bare), " +
+                                  "returning {4:F1} us, 90% present {5:F1} us, a loop over " +
+                                  "streams {6:F0} us ({7:F0} times the bank)",
+                              symbols, bare / 1000, into / 1000, into / bare, returning / 1000,
+                              masked / 1000, loop / 1000, loop / into);
+        }
+        Marshal.FreeHGlobal(memory);
+    }
+
     private static int Main(string[] arguments)
     {
         Console.WriteLine("Mono {0}, {1}-bit, {2}",
@@ -83,6 +144,28 @@ internal static class Overhead
                               length, arrays, byRef, into, returning, ofDoubles, doublesInto,
                               update, into / byRef);
         }
+        // Gaps skipped (the default) against NaN propagated, on series without a gap.
+        foreach (int length in new[] { 100, 100000 })
+        {
+            var input = new float[length];
+            for (int i = 0; i < length; ++i)
+                input[i] = 100 + 10 * (float)Math.Sin(i / 20.0);
+            var output = new float[length];
+            int calls = Math.Max(20, 2000000 / length);
+            double skip = MedianNanoseconds(
+                () => Filters.SuperSmoother(input, 20, output, NanPolicy.Skip), calls);
+            double propagate = MedianNanoseconds(
+                () => Filters.SuperSmoother(input, 20, output, NanPolicy.Propagate), calls);
+            double skipReturning = MedianNanoseconds(() => Filters.SuperSmoother(input, 20), calls);
+            double propagateReturning = MedianNanoseconds(
+                () => Filters.SuperSmoother(input, 20, NanPolicy.Propagate), calls);
+            Console.WriteLine("{0,7} bars, into an array: skip {1:F0} ns, propagate {2:F0} ns " +
+                                  "({3:F2}); returning: skip {4:F0} ns, propagate {5:F0} ns " +
+                                  "({6:F2})",
+                              length, skip, propagate, skip / propagate, skipReturning,
+                              propagateReturning, skipReturning / propagateReturning);
+        }
+        Banks();
         return 0;
     }
 }
