@@ -32,6 +32,7 @@
 #include "export_list.h"
 #include "ext/banks.h"
 #include "ext/lanes.h"
+#include "ext/stream.h"
 #include "filters/filters.h"
 
 namespace seriesfilters {
@@ -44,16 +45,11 @@ using BankLaneTypes = VectorLanes<kBankLanes>;
 
 // ---- One lane of a pipeline, member by member ----
 
-template <class T>
-concept HasMembers = requires(T value) {
-  value.Members();
-};
-
 // Calls f(a, b) for every pair of corresponding leaves of a and b, whose types list the same
 // members (one over lanes, the other over one series, or both over lanes).
 template <class A, class B, class F>
 void ForEachLeaf(A& a, B& b, F&& f) {
-  if constexpr (HasMembers<A>) {
+  if constexpr (HasMemberList<A>) {
     std::apply(
         [&](auto&... as) {
           std::apply([&](auto&... bs) { (ForEachLeaf(as, bs, f), ...); }, b.Members());

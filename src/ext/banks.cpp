@@ -452,9 +452,21 @@ int64_t SERIESFILTERS_CALL SeriesFilterBankSave(const SeriesFilterBank* bank, ui
   PutWord(bytes + 20, static_cast<uint32_t>(header->symbols));
   PutWord(bytes + 24, header->nanPolicy);
   const std::size_t body = header->totalBytes - sizeof(seriesfilters::BankHeader);
-  std::memcpy(bytes + seriesfilters::kSavedBankHeader,
+  unsigned char* saved = bytes + seriesfilters::kSavedBankHeader;
+  std::memcpy(saved,
               reinterpret_cast<const unsigned char*>(bank) + sizeof(seriesfilters::BankHeader),
               body);
+  // The groups come first: each group's pipeline without its padding, and the bytes after it.
+  seriesfilters::WithBank<int32_t>(
+      bank, [&](const auto& view, const auto&, auto, auto lanes) -> int32_t {
+        using Lanes = typename decltype(lanes)::type;
+        for (uint32_t g = 0; g < view.groups; ++g) {
+          unsigned char* group = saved + static_cast<std::size_t>(g) * view.groupBytes;
+          seriesfilters::ZeroPadding<Lanes>(group);
+          std::memset(group + sizeof(Lanes), 0, view.groupBytes - sizeof(Lanes));
+        }
+        return 0;
+      });
   const std::size_t checked = seriesfilters::kSavedBankHeader + body;
   PutWord(bytes + checked, Crc32(bytes, checked));
   return needed;

@@ -9,8 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 
 #include "core/numeric.h"
 #include "core/rms.h"
@@ -42,6 +46,8 @@ class PipelineStream {
 
   // Whether the state is one that updates can have made.
   bool Valid() const { return elements_ >= 0; }
+
+  SERIESFILTERS_MEMBERS(pipeline_, elements_, window_, scale_, scaled_)
 
   // Commits x as the next element and returns what Run gives for it as the last element of the
   // series so far; nothing where Run leaves that element unwritten. For a normalised pipeline,
@@ -81,5 +87,38 @@ class PipelineStream {
   float scale_ = 0.0f;   // from element kRmsWindow - 1 on, when scaled_ is not 0
   uint32_t scaled_ = 0;  // 0: the first kRmsWindow elements have no scale
 };
+
+// f(leaf) for every member of `value` that has no members of its own (a number, a vector, an
+// array of them), through Members() where a type has it.
+template <class T>
+concept HasMemberList = requires(const T& value) {
+  value.Members();
+};
+
+template <class T, class F>
+void ForEachLeaf(const T& value, F&& f) {
+  if constexpr (HasMemberList<T>) {
+    std::apply([&](const auto&... members) { (ForEachLeaf(members, f), ...); }, value.Members());
+  } else {
+    f(value);
+  }
+}
+
+// Zeroes the bytes of the T at `bytes` that none of its members holds (padding between them), so
+// that equal states have equal bytes and a saved form carries nothing else, such as what the stack
+// held where a state was assembled. T is trivially copyable: its bytes are a T wherever they lie.
+template <class T>
+void ZeroPadding(unsigned char* bytes) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  alignas(T) unsigned char copy[sizeof(T)];
+  std::memcpy(copy, bytes, sizeof(T));
+  const T& value = *std::launder(reinterpret_cast<const T*>(copy));
+  unsigned char members[sizeof(T)] = {};
+  ForEachLeaf(value, [&](const auto& leaf) {
+    const auto offset = reinterpret_cast<const unsigned char*>(&leaf) - copy;
+    std::memcpy(members + offset, &leaf, sizeof leaf);
+  });
+  std::memcpy(bytes, members, sizeof(T));
+}
 
 }  // namespace seriesfilters

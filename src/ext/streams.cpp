@@ -73,6 +73,7 @@ int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
   unsigned char object[kBlockBytes] = {};
   const int32_t status = WithStream(block, [&](auto& stream, const StreamHeader&) {
     std::memcpy(object, &stream, sizeof stream);
+    ZeroPadding<std::remove_cvref_t<decltype(stream)>>(object);
     return 0;
   });
   if (status != 0) return status;

@@ -13,6 +13,7 @@
 #include "ext/many.h"
 #include "float_bits.h"
 #include "random_cases.h"
+#include "sample_data.h"
 #include "stream_checks.h"
 
 namespace {
@@ -205,6 +206,56 @@ TEST(SavedBanks, RestoreRefuseAndSayWhy) {
     EXPECT_EQ(
         SeriesFilterBankRestore(foreign.Bank(), saved.data(), static_cast<int64_t>(saved.size())),
         SERIESFILTERS_SAVED_OTHER_FILTER);
+  }
+}
+
+// Fills a stretch of the stack below the caller with `byte`, so that a state assembled on the
+// stack afterwards would carry it in its padding.
+[[gnu::noinline]] void DirtyTheStack(unsigned char byte) {
+  volatile unsigned char bytes[8192];
+  for (auto& b : bytes) b = byte;
+}
+
+// Equal states save equal bytes, whatever the stack held while they were made: a symbol handed out
+// by a bank saves as its own stream does, and two banks moved on alike save alike. (On prices:
+// where NaN meets NaN, the vector and scalar paths may keep either operand's sign inside the
+// state, which no output shows, since every NaN is stored as one value.)
+TEST(SavedBanks, EqualStatesSaveEqualBytes) {
+  for (const Export which : kAllExports) {
+    const std::vector<Parameters> parameters(6);
+    BankMemory first = NewBank(which, parameters);
+    BankMemory second = NewBank(which, parameters);
+    SeriesFilterStream alone = NewStream(which, {});
+    std::vector<float> series = SampleColumn(2);
+    series.resize(140);
+    for (const float bar : series) {
+      const std::vector<float> bars(parameters.size(), bar);
+      std::vector<float> values(bars.size());
+      float value = 0.0f;
+      DirtyTheStack(0xA5);
+      SeriesFilterBankUpdate(first.Bank(), bars.data(), nullptr, values.data(), nullptr);
+      DirtyTheStack(0x5A);
+      SeriesFilterBankUpdate(second.Bank(), bars.data(), nullptr, values.data(), nullptr);
+      SeriesFilterStreamUpdate(&alone, bar, &value);
+    }
+    SeriesFilterStream handedOut;
+    DirtyTheStack(0xC3);
+    ASSERT_EQ(SeriesFilterBankGetStream(first.Bank(), 4, &handedOut), 0);
+    uint8_t savedAlone[SERIESFILTERS_SAVED_STREAM_BYTES];
+    uint8_t savedHandedOut[SERIESFILTERS_SAVED_STREAM_BYTES];
+    ASSERT_GT(SeriesFilterStreamSave(&alone, savedAlone, sizeof savedAlone), 0);
+    ASSERT_GT(SeriesFilterStreamSave(&handedOut, savedHandedOut, sizeof savedHandedOut), 0);
+    for (std::size_t at = 0; at < sizeof savedAlone; ++at) {
+      ASSERT_EQ(savedAlone[at], savedHandedOut[at])
+          << NameOf(which) << ", saved stream byte " << at;
+    }
+    const int64_t bytes = SeriesFilterBankSavedBytes(first.Bank());
+    std::vector<uint8_t> savedFirst(bytes), savedSecond(bytes);
+    ASSERT_EQ(SeriesFilterBankSave(first.Bank(), savedFirst.data(), bytes), bytes);
+    ASSERT_EQ(SeriesFilterBankSave(second.Bank(), savedSecond.data(), bytes), bytes);
+    for (int64_t at = 0; at < bytes; ++at) {
+      ASSERT_EQ(savedFirst[at], savedSecond[at]) << NameOf(which) << ", saved bank byte " << at;
+    }
   }
 }
 
