@@ -352,6 +352,11 @@ function(_seriesfilters_packages_target)
     message(STATUS "packages: no Python distributions (the Python build is off)")
   endif()
 
+  get_property(sdks GLOBAL PROPERTY SERIESFILTERS_WINDOWS_SDKS)
+  if(NOT sdks)
+    message(STATUS "packages: no Windows SDK zips (they come from the Windows cross builds, made "
+                   "with SERIESFILTERS_BUILD_TESTS and SERIESFILTERS_EXTRA_TEST_BUILDS)")
+  endif()
   get_property(targets GLOBAL PROPERTY SERIESFILTERS_PACKAGE_TARGETS)
   get_property(globs GLOBAL PROPERTY SERIESFILTERS_PACKAGE_GLOBS)
   set(in_all)

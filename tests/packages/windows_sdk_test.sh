@@ -32,7 +32,7 @@ done
 for header in "$source"/include/*.h; do
   cmp -s "$header" "$sdk/include/${header##*/}" || fail "$zip's include/${header##*/} differs"
 done
-grep -q "MIT License" "$sdk/LICENSE.txt" || fail "$zip's LICENSE.txt is not the licence"
+tr -d '\r' <"$sdk/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "$zip's LICENSE.txt is not LICENSE"
 
 for library in seriesfilters seriesfilters_ext; do
   kind=exports
@@ -75,10 +75,15 @@ for snippet in "$work"/snippet*.c; do
       cat "$work/output"
       exit 1
     fi
-    # A program that does not load the DLL itself imports it.
+    # A program that does not load the DLLs itself imports them.
+    imports=$("$triplet-objdump" -p "$work/$program")
     if ! grep -q LoadLibrary "$snippet"; then
-      grep -q "DLL Name: seriesfilters.dll" <<<"$("$triplet-objdump" -p "$work/$program")" ||
+      grep -q "DLL Name: seriesfilters.dll" <<<"$imports" ||
         fail "$program, built with '$line', does not import seriesfilters.dll"
+    fi
+    if grep -qE 'seriesfilters_(stream|many|bank|analysis|ext)\.h' "$snippet"; then
+      grep -q "DLL Name: seriesfilters_ext.dll" <<<"$imports" ||
+        fail "$program, built with '$line', does not import seriesfilters_ext.dll"
     fi
     if ! bash -c "$run_command" >"$work/output" 2>&1; then
       echo "README.md's Windows snippet ${snippet##*snippet}, built with"
