@@ -20,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/OptionalTests.cmake)
 set(SERIESFILTERS_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/packaging)
 
 option(SERIESFILTERS_DEBIAN_PACKAGING
-  "Describe the Debian packages to CPack (a build configured for /usr, as the target packages makes)"
+  "Describe the Debian packages to CPack (in a build for /usr, as the target packages makes)"
   OFF)
 mark_as_advanced(SERIESFILTERS_DEBIAN_PACKAGING)
 
@@ -32,11 +32,17 @@ list(GET licence_lines 0 SERIESFILTERS_COPYRIGHT)
 string(REGEX REPLACE "^Copyright (\\([cC]\\) )?[0-9, -]+ " "" SERIESFILTERS_AUTHORS
        "${SERIESFILTERS_COPYRIGHT}")
 
-# The Debian packages' names, the runtime's after the libraries' soname, and their revision.
+# The Debian packages' names (the runtime's after the libraries' soname), their revision, and
+# those this build makes, in the order of CPACK_COMPONENTS_ALL.
 set(SERIESFILTERS_DEBIAN_RUNTIME lib${PROJECT_NAME}${PROJECT_VERSION_MAJOR})
 set(SERIESFILTERS_DEBIAN_DEVELOPMENT lib${PROJECT_NAME}-dev)
 set(SERIESFILTERS_DEBIAN_TOOL ${PROJECT_NAME})
 set(SERIESFILTERS_DEBIAN_REVISION 1)
+set(SERIESFILTERS_DEBIAN_PACKAGES
+    ${SERIESFILTERS_DEBIAN_RUNTIME} ${SERIESFILTERS_DEBIAN_DEVELOPMENT})
+if(SERIESFILTERS_BUILD_TOOLS)
+  list(APPEND SERIESFILTERS_DEBIAN_PACKAGES ${SERIESFILTERS_DEBIAN_TOOL})
+endif()
 
 # seriesfilters_windows_sdk_name(<out> <x86|x64>): the name of the SDK zip, without ".zip".
 function(seriesfilters_windows_sdk_name out arch)
@@ -147,36 +153,33 @@ elseif(SERIESFILTERS_DEBIAN_PACKAGING)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
       "${PROJECT_DESCRIPTION} (libraries)
-libseriesfilters holds the eight filters as plain C functions over whole series;
-libseriesfilters_ext, the companion library, the filters one bar at a time (streams),
-on many series at once, in banks of symbols, over gaps, with their settling and
-response. Every output bit is defined and the same on every platform.")
+libseriesfilters holds the eight filters as plain C functions over whole
+series; libseriesfilters_ext, the companion library, the filters one bar at a
+time (streams), on many series at once, in banks of symbols, over gaps, with
+their settling and response. Every output bit is defined and the same on every
+platform.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${SERIESFILTERS_DEBIAN_DEVELOPMENT})
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
       "${PROJECT_DESCRIPTION} (development files)
-The C headers of libseriesfilters and libseriesfilters_ext, the links to build
-against them, the CMake package (find_package(seriesfilters)) and the pkg-config
-files seriesfilters and seriesfilters_ext.")
+The C headers of libseriesfilters and libseriesfilters_ext, the links to
+build against them, the CMake package (find_package(seriesfilters)) and the
+pkg-config files seriesfilters and seriesfilters_ext.")
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${SERIESFILTERS_DEBIAN_TOOL})
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION math)
   set(CPACK_COMPONENT_TOOL_DESCRIPTION
       "${PROJECT_DESCRIPTION} (command-line tool)
-seriesfilters filters a column of a CSV file with any of the library's filters and
-writes an aligned table or CSV.")
+seriesfilters filters a column of a CSV file with any of the library's filters
+and writes an aligned table or CSV.")
 
   # Each description's first line is its package's synopsis: no common summary before it.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 
   # Debian's copyright file, in each package's documentation folder.
-  set(debian_packages ${SERIESFILTERS_DEBIAN_RUNTIME} ${SERIESFILTERS_DEBIAN_DEVELOPMENT}
-                      ${SERIESFILTERS_DEBIAN_TOOL})
-  foreach(component package IN ZIP_LISTS CPACK_COMPONENTS_ALL debian_packages)
-    if(component)
-      install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-              DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} RENAME copyright
-              COMPONENT ${component})
-    endif()
+  foreach(component package IN ZIP_LISTS CPACK_COMPONENTS_ALL SERIESFILTERS_DEBIAN_PACKAGES)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} RENAME copyright
+            COMPONENT ${component})
   endforeach()
   include(CPack)
 endif()
@@ -189,11 +192,7 @@ endif()
 function(seriesfilters_add_package target)
   cmake_parse_arguments(PARSE_ARGV 1 package "" "DIRECTORY" "FILES;NAMES")
   set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_PACKAGE_TARGETS ${target})
-  foreach(file IN LISTS package_FILES)
-    get_filename_component(directory ${file} DIRECTORY)
-    get_filename_component(name ${file} NAME)
-    set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_PACKAGE_GLOBS "${directory}/${name}")
-  endforeach()
+  set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_PACKAGE_GLOBS ${package_FILES})
   foreach(name IN LISTS package_NAMES)
     set_property(GLOBAL APPEND PROPERTY SERIESFILTERS_PACKAGE_GLOBS "${package_DIRECTORY}/${name}")
   endforeach()
@@ -267,16 +266,13 @@ if(NOT WIN32 AND NOT SERIESFILTERS_DEBIAN_PACKAGING AND NOT SERIESFILTERS_SANITI
       EXCLUDE_FROM_ALL ON
       USES_TERMINAL_BUILD ON)
     seriesfilters_packaging_step(seriesfilters_debian ${debian})
-    set(debian_packages ${SERIESFILTERS_DEBIAN_RUNTIME} ${SERIESFILTERS_DEBIAN_DEVELOPMENT})
-    if(SERIESFILTERS_BUILD_TOOLS)
-      list(APPEND debian_packages ${SERIESFILTERS_DEBIAN_TOOL})
-    endif()
     set(debian_files)
-    foreach(package IN LISTS debian_packages)
-      list(APPEND debian_files
-        ${package}_${PROJECT_VERSION}-${SERIESFILTERS_DEBIAN_REVISION}_${SERIESFILTERS_DEBIAN_ARCH}.deb)
+    set(version ${PROJECT_VERSION}-${SERIESFILTERS_DEBIAN_REVISION})
+    foreach(package IN LISTS SERIESFILTERS_DEBIAN_PACKAGES)
+      list(APPEND debian_files ${package}_${version}_${SERIESFILTERS_DEBIAN_ARCH}.deb)
     endforeach()
-    seriesfilters_add_package(seriesfilters_debian DIRECTORY ${debian}/packages NAMES ${debian_files})
+    seriesfilters_add_package(seriesfilters_debian DIRECTORY ${debian}/packages
+                              NAMES ${debian_files})
   else()
     seriesfilters_tests_left_out("the Debian packages and their test"
                                  "dpkg-deb, dpkg-shlibdeps (dpkg-dev) and file")
@@ -291,8 +287,8 @@ if(NOT WIN32 AND NOT SERIESFILTERS_DEBIAN_PACKAGING AND NOT SERIESFILTERS_SANITI
     execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import build, setuptools, wheel"
                     RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
     if(missing)
-      seriesfilters_tests_left_out("the Python wheel of the packages"
-        "python3 with build, setuptools and wheel (python3-build, python3-setuptools, python3-wheel)")
+      seriesfilters_tests_left_out("the Python wheel of the packages" "python3 with build, \
+setuptools and wheel (python3-build, python3-setuptools, python3-wheel)")
     else()
       set(SERIESFILTERS_PYTHON_DIST_DIR ${PROJECT_BINARY_DIR}/python-dist CACHE INTERNAL
           "Where the target seriesfilters_python_dist writes the Python distributions")

@@ -22,9 +22,10 @@ if(WIN32)
                    seriesfilters.dll ${SERIESFILTERS_SUMMARY_seriesfilters}
                    seriesfilters_ext.dll ${SERIESFILTERS_SUMMARY_seriesfilters_ext}
            WORKING_DIRECTORY $<TARGET_FILE_DIR:seriesfilters>)
+  set(wine_environment "WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all"
+                       "WINEDLLOVERRIDES=mscoree,mshtml=")  # as tests/windows/ sets it
   set_tests_properties(packages.VersionResources PROPERTIES
-    ENVIRONMENT "WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
-    TIMEOUT 300)
+    ENVIRONMENT "${wine_environment}" TIMEOUT 300)
   return()
 endif()
 
@@ -39,14 +40,10 @@ add_test(NAME packages.Gathered
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gathered_test.sh ${packages} ${names})
 
 if(TARGET seriesfilters_debian)
-  set(debian_packages ${SERIESFILTERS_DEBIAN_RUNTIME} ${SERIESFILTERS_DEBIAN_DEVELOPMENT})
-  if(SERIESFILTERS_BUILD_TOOLS)
-    list(APPEND debian_packages ${SERIESFILTERS_DEBIAN_TOOL})
-  endif()
   add_test(NAME packages.DebianInstallBuildRemove
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/debian_test.sh ${PROJECT_SOURCE_DIR} ${packages}
                    ${PROJECT_VERSION}-${SERIESFILTERS_DEBIAN_REVISION} ${CMAKE_COMMAND}
-                   ${debian_packages})
+                   ${SERIESFILTERS_DEBIAN_PACKAGES})
   # It installs into /usr, where other tests would find the libraries, and skips (77) when not
   # root or when the packages are installed already.
   set_tests_properties(packages.DebianInstallBuildRemove PROPERTIES

@@ -32,7 +32,8 @@ done
 for header in "$source"/include/*.h; do
   cmp -s "$header" "$sdk/include/${header##*/}" || fail "$zip's include/${header##*/} differs"
 done
-tr -d '\r' <"$sdk/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "$zip's LICENSE.txt is not LICENSE"
+tr -d '\r' <"$sdk/LICENSE.txt" | cmp -s - "$source/LICENSE" ||
+  fail "$zip's LICENSE.txt is not LICENSE"
 
 for library in seriesfilters seriesfilters_ext; do
   kind=exports
@@ -55,8 +56,9 @@ run_line=$(printf '%s\n' "$section" | grep -m 1 -E "^    cp $name/bin/.* wine " 
 source_name=$(echo "$compile_line" | grep -oE "^$triplet-gcc [a-z_]+\.c" | cut -d' ' -f2)
 program=$(echo "$compile_line" | grep -oE -- '-o [a-z_]+\.exe' | cut -d' ' -f2)
 # The same line with the MSVC import libraries named instead of -L and -l.
+libraries='-L([^ ]+) -lseriesfilters_ext -lseriesfilters'
 msvc_line=$(echo "$compile_line" |
-  sed -E "s#-L([^ ]+) -lseriesfilters_ext -lseriesfilters#\1/seriesfilters_ext.lib \1/seriesfilters.lib#")
+  sed -E "s#$libraries#\1/seriesfilters_ext.lib \1/seriesfilters.lib#")
 [ "$msvc_line" != "$compile_line" ] || fail "the $triplet-gcc line does not link with -L and -l"
 run_command=${run_line//wine /\"$wine\" }
 
