@@ -19,7 +19,8 @@ set(wine_settings "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 
 # seriesfilters_windows_build(<target> <directory> <toolchain> <wine> <test name prefix>): the
 # nested build in <directory> of this build, its own tests run as <prefix>DllUnderWine, and its
-# command-line tool's tables compared with the Linux tool's as <prefix>CliTableMatchesLinux.
+# command-line tool's tables compared with the Linux tool's as <prefix>CliTableMatchesLinux, and
+# its SDK zip made (and tested, by tests/packages/) with the other packages.
 function(seriesfilters_windows_build target directory toolchain wine prefix)
   set(build ${PROJECT_BINARY_DIR}/${directory})
   ExternalProject_Add(${target}
@@ -34,6 +35,8 @@ function(seriesfilters_windows_build target directory toolchain wine prefix)
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD ON)
+  # Its SDK zip, packed after its build, for the target packages (cmake/Packaging.cmake).
+  seriesfilters_windows_sdk(${target} ${build} ${toolchain} ${wine} ${prefix}DllUnderWine)
 
   add_test(NAME ${prefix}DllUnderWine
            COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
