@@ -169,7 +169,8 @@ function declarations(self) {
         ],
         "  ",
       ) +
-      `  constructor(${signature}, options?: StreamOptions);\n}\n` +
+      `  constructor(${signature}, options?: StreamOptions);\n` +
+      `  readonly name: "${f.streamName}";\n}\n` +
       comment([
         `${f.summary}`,
         "",
@@ -192,6 +193,7 @@ function declarations(self) {
         "  ",
       ) +
       `  constructor(symbols: number, parameters: { ${byName} } & StreamOptions);\n` +
+      `  readonly name: "${f.bankName}";\n` +
       `  getStream(symbol: number): ${f.streamName};\n` +
       `  setStream(symbol: number, stream: ${f.streamName}): this;\n}\n`;
   }
