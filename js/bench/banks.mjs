@@ -3,7 +3,7 @@
 // symbol present and with a tenth absent at random, beside the C library's own bank benchmark
 // (build/bin/seriesfilters_bank_benchmark, the same bank sizes, ticks and presence). Rounds
 // alternate the C benchmark and the JavaScript ticks; the figures are medians over the rounds, and
-// the ratios medians of each round's ratio.
+// the ratios medians of each round's ratio (each JavaScript figure itself a median of five passes).
 //   node bench/banks.mjs [package directory] [--native PATH] [--rounds N]   (npm run bench:banks)
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -71,7 +71,14 @@ function makeTicks() {
 }
 const ticks = makeTicks();
 
-// ns per symbol and tick of one pass over the ticks.
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+};
+
+// ns per symbol and tick: the median of PASSES passes over the ticks, after one to warm up (the
+// engine's optimised code, and the symbols past their first bars).
+const PASSES = 5;
 function timeBank(filter, variant) {
   const bank = new sf[filter.bankName](SYMBOLS, ...filter.parameterInfo.map((p) => p.typical));
   const out = new Float32Array(SYMBOLS);
@@ -84,9 +91,8 @@ function timeBank(filter, variant) {
     }
     return Number(process.hrtime.bigint() - start) / (TICKS * SYMBOLS);
   };
-  pass(); // warm-up: the engine's optimised code, and the symbols past their first bars
-  bank.reset(0);
-  const ns = pass();
+  pass();
+  const ns = median(Array.from({ length: PASSES }, pass));
   bank.free();
   return ns;
 }
@@ -106,11 +112,6 @@ function nativeRound() {
   const kernel = rows.avx2 ? "avx2" : Object.keys(rows)[0];
   return { kernel, figures: rows[kernel] };
 }
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[sorted.length >> 1];
-};
 
 const results = Object.fromEntries(
   sf.filters.map((f) => [f.name, { c: [], c90: [], new: [], out: [], some: [], r: [], r90: [] }]),

@@ -355,17 +355,12 @@ function createSeriesFilters(moduleBase64, entries, version) {
         checkOutput(caller, out, n);
         const skip = policyOf(caller, options) === SKIP;
         const start = scratch(caller, 8 * n, `a series of ${n} elements`);
-        const first = start / 4; // the input, as an index of f32
-        const output = first + n;
+        const output = start / 4 + n; // as an index of f32
         copyIn(input, 0, n, start);
-        // Unwritten elements keep out's bits, or are NaN in a new result.
+        // Unwritten elements (gaps included) keep out's bits, or are NaN in a new result.
         if (out) f32.set(out, output);
         else f32.fill(NaN, output, output + n);
         lib[skip ? skipName : filter.name](start, ...parameters, n, 4 * output);
-        if (skip && out) {
-          // Gaps are NaN in out too.
-          for (let i = 0; i < n; ++i) if (f32[first + i] !== f32[first + i]) f32[output + i] = NaN;
-        }
         if (!out) return f32.slice(output, output + n);
         out.set(f32.subarray(output, output + n));
         return out;

@@ -116,17 +116,16 @@ test("whole series: the native bits, unwritten elements left as they were or NaN
   }
 });
 
-test("whole series, NaN skipped (the default): the native bits, gaps NaN", () => {
+test("whole series, NaN skipped (the default): the native bits, gaps NaN or as out held", () => {
   for (const { kind, call, on, expected } of table.calls) {
     if (kind !== "skip") continue;
     const { filter, parameters } = parseCall(call);
     const input = table.series.get(on);
     const what = `${call} on ${on}`;
-    const gaps = expected.map((w, i) => (Number.isNaN(input[i]) ? 0x7fc00000 : w));
-    assertBits(sf[filter.jsName](input, ...parameters, untouched(input.length)), gaps, what);
+    assertBits(sf[filter.jsName](input, ...parameters, untouched(input.length)), expected, what);
     assertBits(
       sf[filter.jsName](input, ...parameters, { nan: "skip" }),
-      gaps.map((w) => (w === UNTOUCHED ? 0x7fc00000 : w)),
+      expected.map((w) => (w === UNTOUCHED ? 0x7fc00000 : w)),
       `${what}, new`,
     );
   }

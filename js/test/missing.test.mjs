@@ -1,6 +1,6 @@
 // Missing data, settling and response. With nan: "skip" (the default) every form of every filter
 // gives at each non-NaN position, bit for bit, what it gives on the series with the NaN elements
-// taken out, and NaN at the gaps: whole series (new results and out), streams (update, peek,
+// taken out, and NaN at the gaps (in out, what it held): whole series, streams (update, peek,
 // updateMany) and banks (where a NaN bar and an absent symbol are one thing). Checked on random
 // series with random gaps, NaN payloads and infinities, for random parameters. Then
 // settlingBars and response against what the filters do.
@@ -109,14 +109,14 @@ test("whole series: skip is the filter on the series without its gaps, NaN at th
       spread(series, fresh, QUIET_NAN),
       what(c, "new"),
     );
-    // Into out: what the library leaves unwritten keeps out's bits, the gaps are NaN.
+    // Into out: what the library leaves unwritten, the gaps included, keeps out's bits.
     const kept = fn(compact, ...parameters, fromBits(Array.from(compact, () => UNTOUCHED)), {
       nan: "propagate",
     });
     const out = fromBits(Array.from(series, () => UNTOUCHED));
     assertWords(
       bitsOf(fn(series, ...parameters, out, { nan: "skip" })),
-      spread(series, kept, QUIET_NAN),
+      spread(series, kept, UNTOUCHED),
       what(c, "out"),
     );
     // An array of the same numbers, and a Float64Array.

@@ -146,7 +146,7 @@ function declarations(self) {
         `Returns the filtered series as a new Float32Array, or writes it into \`out\`. ` +
           UNWRITTEN[f.unwritten],
         'With nan: "skip" (the default), NaN elements are gaps: each other element is the ' +
-          "filter's on the series without them, and the gaps are NaN. " +
+          "filter's on the series without them, and the gaps are NaN (in `out`, as they were). " +
           'nan: "propagate" lets a NaN enter the recursion, as the C export does.',
         "A series of another type or a parameter that is not a number is a TypeError.",
         "@param series The series, element 0 the earliest.",
