@@ -719,6 +719,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
           `${caller}: symbols must be an integer from 1 to 2^31 - 1, not ${symbols}`,
         );
       }
+      // Before any array of one value per symbol is made.
+      const needed = Number(lib[`${filter.name}BankBytes`](symbols)) + 9 * symbols;
+      if (!(needed > 0 && needed < 2 ** 32)) {
+        throw new RangeError(
+          `${caller}: a bank of ${symbols} symbols needs more than the 4 GiB a WebAssembly ` +
+            "memory holds",
+        );
+      }
       const { parameters, policy } = bankParameters(caller, filter, symbols, rest);
       const layout = bankLayout(caller, filter, symbols);
       let status = -1;

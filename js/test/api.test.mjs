@@ -128,6 +128,11 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     ],
     [() => new sf.SuperSmootherBank(0, 10), RangeError, /symbols must be an integer from 1/],
     [() => new sf.SuperSmootherBank(2.5, 10), RangeError, /symbols must be an integer from 1/],
+    [
+      () => new sf.SuperSmootherBank(2 ** 31 - 1, 10),
+      RangeError,
+      /^SuperSmootherBank: a bank of 2147483647 symbols needs more than the 4 GiB/,
+    ],
     [() => new sf.SuperSmootherBank(3), TypeError, /expected symbols, period, got 1 of them/],
     [
       () => new sf.SuperSmootherBank(3, [10, 20]),
