@@ -1,7 +1,7 @@
 # The WebAssembly module and the npm package (js/), built with Debian's emscripten in a nested
 # build of the project (<build>/wasm), with the library; and with the tests, their tests: the
 # tarball installed offline into fresh projects, its Node.js tests against the native table (bit
-# for bit), the README's snippets as CommonJS and as an ES module, its TypeScript declarations
+# for bit), missing data, banks and saved states, the README's snippets as CommonJS and as an ES module, its TypeScript declarations
 # under each module resolution, and in Debian's chromium, headless, the chart page
 # (examples/web/), the script-tag build and an esbuild bundle for ES2020.
 # The npm packages of the tests (js/package-lock.json) are installed into js/node_modules by
@@ -85,6 +85,14 @@ set(js_environment
 add_test(NAME js.NodeBitsAndApi
          COMMAND ${SERIESFILTERS_NODE} --test bits.test.mjs api.test.mjs package.test.mjs
          WORKING_DIRECTORY ${js_consumer})
+# Missing data (the NaN policies in every form), settling and response; the banks against single
+# streams and their memory; saved streams and banks, every single-byte edit of them refused.
+add_test(NAME js.MissingData COMMAND ${SERIESFILTERS_NODE} --test missing.test.mjs
+         WORKING_DIRECTORY ${js_consumer})
+add_test(NAME js.Banks COMMAND ${SERIESFILTERS_NODE} --test banks.test.mjs
+         WORKING_DIRECTORY ${js_consumer})
+add_test(NAME js.SavedStates COMMAND ${SERIESFILTERS_NODE} --test saved.test.mjs
+         WORKING_DIRECTORY ${js_consumer})
 # The README's snippets, each in a project of its own made by npm init -y.
 add_test(NAME js.ReadmeSnippets
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/readme.test.mjs
@@ -93,7 +101,8 @@ add_test(NAME js.ReadmeSnippets
 add_test(NAME js.TypeDeclarations
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/types.test.mjs
          WORKING_DIRECTORY ${js_consumer}/types)
-set_tests_properties(js.NodeBitsAndApi js.ReadmeSnippets js.TypeDeclarations PROPERTIES
+set_tests_properties(js.NodeBitsAndApi js.MissingData js.Banks js.SavedStates js.ReadmeSnippets
+                     js.TypeDeclarations PROPERTIES
   FIXTURES_REQUIRED js_package ENVIRONMENT "${js_environment}" TIMEOUT 600)
 
 if(SERIESFILTERS_CHROMIUM)

@@ -90,6 +90,33 @@ function showMessage(text) {
   $("message").hidden = !text;
 }
 
+const isGap = (cell) => cell === "" || /^(nan|na|null)$/i.test(cell);
+
+// Refuses times that run backwards or repeat, saying where: the chart, and the filters, take the
+// bars in time order, one per time.
+function checkOrder(times, cells, name, lineOf) {
+  const back = times.findIndex((t, i) => i > 0 && t < times[i - 1]);
+  if (back > 0) {
+    throw new Error(
+      `the dates of the first column ("${name}") run backwards: line ${lineOf(back)} ` +
+        `(${cells[back]}) comes after line ${lineOf(back - 1)} (${cells[back - 1]}); sort the ` +
+        "file by date, oldest first",
+    );
+  }
+  const repeated = [];
+  times.forEach((t, i) => {
+    if (i > 0 && t === times[i - 1]) repeated.push(`${cells[i]} (line ${lineOf(i)})`);
+  });
+  if (repeated.length > 0) {
+    const shown = repeated.slice(0, 3).join(", ");
+    const more = repeated.length > 3 ? ` and ${repeated.length - 3} more` : "";
+    throw new Error(
+      `the first column ("${name}") repeats ${repeated.length} timestamp` +
+        `${repeated.length > 1 ? "s" : ""}: ${shown}${more}; keep one bar per time`,
+    );
+  }
+}
+
 // One CSV text as columns: the time of each bar and every numeric column. Throws an Error that
 // says why the text is not a price series.
 function parseCsv(text) {
@@ -100,15 +127,14 @@ function parseCsv(text) {
     line.split(separator).map((cell) => cell.trim().replace(/^"|"$/g, "")),
   );
   const isNumber = (cell) => cell !== "" && Number.isFinite(Number(cell));
+  const lineOf = (row) => row + 1 + hasHeader; // blank lines aside
   const hasHeader = !rows[0].every(isNumber);
   const header = hasHeader ? rows[0] : rows[0].map((_, i) => `column ${i + 1}`);
   const body = hasHeader ? rows.slice(1) : rows;
   if (body.length < 2) throw new Error("the file has fewer than two rows of values");
   body.forEach((row, i) => {
     if (row.length !== header.length) {
-      throw new Error(
-        `line ${i + 1 + hasHeader} has ${row.length} cells, the header ${header.length}`,
-      );
+      throw new Error(`line ${lineOf(i)} has ${row.length} cells, the header ${header.length}`);
     }
   });
   // The first column is the time when it holds dates or increasing numbers.
@@ -116,8 +142,8 @@ function parseCsv(text) {
   let times = null;
   if (first.every(isNumber)) {
     const values = first.map(Number);
-    const increasing = values.every((v, i) => i === 0 || v > values[i - 1]);
-    if (increasing && values.every((v) => v >= 1000 && v < 3000)) {
+    const ordered = values.every((v, i) => i === 0 || v >= values[i - 1]);
+    if (ordered && values.every((v) => v >= 1000 && v < 3000)) {
       // Decimal years, as in the bundled file.
       times = values.map((v) => {
         const year = Math.floor(v);
@@ -130,17 +156,22 @@ function parseCsv(text) {
   } else {
     throw new Error(`the first column ("${header[0]}") holds neither dates nor numbers`);
   }
-  if (times && !times.every((t, i) => i === 0 || t > times[i - 1])) {
-    throw new Error(`the times of the first column ("${header[0]}") do not increase`);
-  }
+  if (times) checkOrder(times, first, header[0], lineOf);
   const skip = times ? 1 : 0;
   const columns = [];
   for (let c = skip; c < header.length; ++c) {
     const cells = body.map((row) => row[c]);
-    const bad = cells.findIndex((cell) => !isNumber(cell));
+    // An empty cell (or NaN, NA, null) is a gap; any other cell must be a number.
+    const bad = cells.findIndex((cell) => !isNumber(cell) && !isGap(cell));
+    const values = cells.filter(isNumber).length;
     columns.push({
       name: header[c],
-      bad: bad < 0 ? null : { row: bad, cell: cells[bad] },
+      bad:
+        bad >= 0
+          ? { row: bad, cell: cells[bad] }
+          : values < 2
+            ? { row: cells.findIndex(isGap), cell: cells.find(isGap) }
+            : null,
       cells,
     });
   }
@@ -173,7 +204,7 @@ function useColumn(name) {
   data = {
     name,
     times: table.times,
-    closes: Float32Array.from(column.cells, Number),
+    closes: Float32Array.from(column.cells, (cell) => (isGap(cell) ? NaN : Number(cell))),
   };
   chart.applyOptions({
     // Bar numbers where the file has no times; otherwise the chart's own dates.
@@ -184,7 +215,9 @@ function useColumn(name) {
         : (t) => new Date(t * 1000).toISOString().slice(0, 10),
     },
   });
-  $("source").textContent = `${name}: ${data.closes.length} bars, ${table.source}`;
+  const gaps = data.closes.filter(Number.isNaN).length;
+  const gapText = gaps === 0 ? "" : ` (${gaps} empty)`;
+  $("source").textContent = `${name}: ${data.closes.length} bars${gapText}, ${table.source}`;
 }
 
 function loadCsv(text, source) {
@@ -219,6 +252,9 @@ function points(values) {
   return result;
 }
 
+// What an empty cell does: "skip" (a gap in every line) or "propagate" (as the C exports).
+const nanPolicy = () => $("nan").value;
+
 // The parameters typed in a filter's fields, as numbers (the package checks them).
 function readParameters(filter) {
   return filter.parameters.map((name, i) => {
@@ -238,7 +274,7 @@ function draw(filter) {
   }
   try {
     filter.values = readParameters(filter);
-    filter.output = sf[filter.jsName](data.closes, ...filter.values);
+    filter.output = sf[filter.jsName](data.closes, ...filter.values, { nan: nanPolicy() });
     filter.line.setData(points(filter.output));
   } catch (problem) {
     // Never a stale or wrong line: the filter is left out until its parameters are valid.
@@ -314,7 +350,7 @@ function startReplay() {
     return;
   }
   const active = filters.filter((f) => f.output);
-  const streams = active.map((f) => new sf[f.streamName](...f.values));
+  const streams = active.map((f) => new sf[f.streamName](...f.values, { nan: nanPolicy() }));
   const values = active.map(() => new Float32Array(data.closes.length));
   priceLine.setData([]);
   for (const filter of filters) filter.line.setData([]);
@@ -343,6 +379,7 @@ function startReplay() {
         (replayed[filter.name] = {
           values: values[i],
           parameters: [...filter.values],
+          nan: nanPolicy(),
         }),
     );
     for (const stream of streams) stream.free();
@@ -377,6 +414,10 @@ async function start() {
 }
 
 $("replay").addEventListener("click", startReplay);
+$("nan").addEventListener("change", () => {
+  stopReplay();
+  if (data) drawAll();
+});
 $("bundled").addEventListener("click", loadBundled);
 $("file").addEventListener("change", () => $("file").files[0] && readFile($("file").files[0]));
 $("column").addEventListener("change", () => {
@@ -424,6 +465,7 @@ window.seriesfiltersPage = {
   replaying: () => replay !== null,
   state: () => ({
     series: data && { name: data.name, bits: hexBits(data.closes) },
+    nan: nanPolicy(),
     message: $("message").hidden ? "" : $("message").textContent,
     filters: filters.map((f) => ({
       name: f.name,
@@ -437,6 +479,7 @@ window.seriesfiltersPage = {
         filters.find((f) => f.name === name),
         r.parameters,
       ),
+      nan: r.nan,
       bits: hexBits(r.values),
     })),
   }),

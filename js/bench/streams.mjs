@@ -64,12 +64,15 @@ for (let i = 0; i < BARS; ++i) {
 }
 
 // A loop over the bars, of its own for each subject, as a host's loop over one kind of stream
-// would be (one loop shared by all would see every class, and time the dispatch among them).
-const loop = () =>
+// would be (one loop shared by all would see every class, and time the dispatch among them). The
+// engine shares what it compiles among functions of the same source, so each source names its
+// subject.
+const loop = ([name]) =>
   new Function(
     "stream",
     "bars",
-    "let sum = 0; for (let i = 0; i < bars.length; ++i) sum += stream.update(bars[i]); return sum;",
+    `// ${name}\n` +
+      "let sum = 0; for (let i = 0; i < bars.length; ++i) sum += stream.update(bars[i]); return sum;",
   );
 
 // Nanoseconds per update over the bars, for a new stream from make().

@@ -1,9 +1,10 @@
-// The package's code: the compiled library's functions made into JavaScript functions and stream
-// classes, one of each per entry of the catalogue. tools/build_package.mjs puts this file into
-// each build (ES module, CommonJS, script tag) and calls createSeriesFilters once with the module
-// and the catalogue embedded beside it. Every value comes from the compiled library: this code
-// checks arguments, copies series into the module's memory and back, and keeps each stream's
-// state in the module's memory.
+// The package's code: the compiled library's functions made into JavaScript functions, stream
+// classes and bank classes, one of each per entry of the catalogue, and the catalogue's analysis
+// functions (settlingBars, response). tools/build_package.mjs puts this file into each build (ES
+// module, CommonJS, script tag) and calls createSeriesFilters once with the module and the
+// catalogue embedded beside it. Every value comes from the compiled library: this code checks
+// arguments, copies series into the module's memory and back, and keeps each stream's and each
+// bank's state in the module's memory.
 //
 // Written in ES2020, so that no bundler has to rewrite it for an older target.
 function createSeriesFilters(moduleBase64, entries, version) {
@@ -11,8 +12,20 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
   const PAGE = 65536;
   const STATE_BYTES = 256; // a stream's state: SERIESFILTERS_STREAM_BYTES
+  const SAVED_BYTES = 308; // a saved stream: SERIESFILTERS_SAVED_STREAM_BYTES
+  const ALIGNMENT = 64; // of a bank, and of every region this code takes
   const WRITTEN = 1;
   const UNWRITTEN = 0;
+  const RESTORED = 0;
+  const SAVED_WRONG_SIZE = -2;
+  const SAVED_OTHER_FILTER = -6;
+  const SAVED_OTHER_PARAMETERS = -7;
+  const NEVER_SETTLES = -9;
+  // The NaN policies by name, as the library numbers them; "skip" is the package's default.
+  const POLICIES = Object.freeze({ propagate: 0, skip: 1 });
+  const POLICY_NAMES = ["propagate", "skip"];
+  const DEFAULT_POLICY = "skip";
+  const SKIP = POLICIES.skip;
   // The longest series of a whole-series call: input and output, 2 GiB in all, fit the 4 GiB
   // that a 32-bit WebAssembly memory can hold.
   const MAX_LENGTH = 2 ** 28;
@@ -25,10 +38,12 @@ function createSeriesFilters(moduleBase64, entries, version) {
   let loadError = null;
   let memory = null;
   let u8 = null; // views of the memory, made again whenever it grows
+  let i32 = null;
   let f32 = null;
+  let f64 = null;
   let valueAddress = 0; // where the module stores a stream's value
   let valueIndex = 0; // the same as an index of f32
-  let probeAddress = 0; // a state block for checking saved bytes before they are adopted
+  let probeAddress = 0; // a state block for working out why a saved state was refused
   let streamUpdate = null;
   let streamPeek = null;
 
@@ -49,25 +64,44 @@ function createSeriesFilters(moduleBase64, entries, version) {
   const tagOf = (value) => Object.prototype.toString.call(value).slice(8, -1);
   const isFloat32Array = (value) => ArrayBuffer.isView(value) && tagOf(value) === "Float32Array";
   const isFloat64Array = (value) => ArrayBuffer.isView(value) && tagOf(value) === "Float64Array";
+  const isTypedArray = (value) => ArrayBuffer.isView(value) && tagOf(value) !== "DataView";
+  // An options object: a plain object, not an array, typed array or other value.
+  const isOptions = (value) =>
+    value !== null &&
+    typeof value === "object" &&
+    !Array.isArray(value) &&
+    !ArrayBuffer.isView(value) &&
+    tagOf(value) === "Object";
 
-  function checkSeries(caller, series) {
+  function checkSeries(caller, series, what = "series") {
     if (isFloat32Array(series) || isFloat64Array(series)) return series;
     if (!Array.isArray(series)) {
       throw new TypeError(
-        `${caller}: series must be a Float32Array, a Float64Array or an array of numbers, ` +
+        `${caller}: ${what} must be a Float32Array, a Float64Array or an array of numbers, ` +
           `not ${describe(series)}`,
       );
     }
     for (let i = 0; i < series.length; ++i) {
       if (typeof series[i] !== "number") {
-        throw new TypeError(`${caller}: series[${i}] must be a number, not ${describe(series[i])}`);
+        throw new TypeError(
+          `${caller}: ${what}[${i}] must be a number, not ${describe(series[i])}`,
+        );
       }
     }
     return series;
   }
 
-  // The parameters of `filter` from `values`, in the catalogue's order, checked: an int32 must be
-  // an integer of 32 bits, a float32 any number (the module rounds it to float).
+  // A period must be an integer of 32 bits; a factor any number (the module rounds it to float).
+  function checkValue(caller, filter, i, value, what) {
+    if (typeof value !== "number") {
+      throw new TypeError(`${caller}: ${what} must be a number, not ${describe(value)}`);
+    }
+    if (filter.kinds[i] === "period" && !(Number.isInteger(value) && (value | 0) === value)) {
+      throw new RangeError(`${caller}: ${what} must be an integer of 32 bits, not ${value}`);
+    }
+  }
+
+  // The parameters of `filter` from `values`, in the catalogue's order, checked.
   function checkParameters(caller, filter, values) {
     const names = filter.parameters;
     if (values.length < names.length) {
@@ -75,26 +109,49 @@ function createSeriesFilters(moduleBase64, entries, version) {
     }
     const checked = new Array(names.length);
     for (let i = 0; i < names.length; ++i) {
-      const value = values[i];
-      if (typeof value !== "number") {
-        throw new TypeError(`${caller}: ${names[i]} must be a number, not ${describe(value)}`);
-      }
-      if (filter.kinds[i] === "period" && !(Number.isInteger(value) && (value | 0) === value)) {
-        throw new RangeError(`${caller}: ${names[i]} must be an integer of 32 bits, not ${value}`);
-      }
-      checked[i] = value;
+      checkValue(caller, filter, i, values[i], names[i]);
+      checked[i] = values[i];
     }
     return checked;
   }
 
-  // `out` checked: a Float32Array of the series' length, or undefined for a new result.
-  function checkOutput(caller, out, length) {
+  // The options object `options` (undefined for none), with no key outside `accepted`.
+  function checkOptions(caller, options, accepted) {
+    if (options === undefined) return {};
+    if (!isOptions(options)) {
+      throw new TypeError(
+        `${caller}: the options must be an object (${accepted.join(", ")}), not ${describe(options)}`,
+      );
+    }
+    for (const key of Object.keys(options)) {
+      if (!accepted.includes(key)) {
+        throw new TypeError(
+          `${caller}: unknown option ${key}; the options are ${accepted.join(", ")}`,
+        );
+      }
+    }
+    return options;
+  }
+
+  // The library's number for the policy that options.nan names.
+  function policyOf(caller, options) {
+    const name = options.nan === undefined ? DEFAULT_POLICY : options.nan;
+    if (typeof name === "string" && Object.prototype.hasOwnProperty.call(POLICIES, name)) {
+      return POLICIES[name];
+    }
+    const Type = typeof name === "string" ? RangeError : TypeError;
+    const given = typeof name === "string" ? JSON.stringify(name) : describe(name);
+    throw new Type(`${caller}: nan must be "skip" or "propagate", not ${given}`);
+  }
+
+  // `out` checked: a Float32Array of `length` elements, or undefined for a new result.
+  function checkOutput(caller, out, length, what = "the series") {
     if (out === undefined) return undefined;
     if (!isFloat32Array(out)) {
       throw new TypeError(`${caller}: out must be a Float32Array, not ${describe(out)}`);
     }
     if (out.length !== length) {
-      throw new RangeError(`${caller}: out has ${out.length} elements, the series ${length}`);
+      throw new RangeError(`${caller}: out has ${out.length} elements, ${what} ${length}`);
     }
     return out;
   }
@@ -118,20 +175,34 @@ function createSeriesFilters(moduleBase64, entries, version) {
     throw new Error(`${caller}: the WebAssembly module is still loading; await ready() first`);
   }
 
+  // The bytes of any typed array, DataView or ArrayBuffer, whatever its offset in its buffer.
+  function bytesOf(value) {
+    if (tagOf(value) === "ArrayBuffer" || tagOf(value) === "SharedArrayBuffer")
+      return new Uint8Array(value);
+    if (ArrayBuffer.isView(value))
+      return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    return null;
+  }
+
   // ---- The module's memory ----
   //
-  // The library never allocates, so every page past the module's own belongs to this code: pages
-  // of stream states, and after them a scratch tail up to the end of the memory, into which each
-  // call copies its series. A new page of states is taken from the front of the tail; the tail
-  // grows at the end. Nothing ever moves, and the memory never shrinks (WebAssembly cannot).
+  // The library never allocates, so every byte past the module's own belongs to this code:
+  // regions (pages of stream states, banks) from the front, and after them a scratch tail up to
+  // the end of the memory, into which each call copies its series. A region is taken from the
+  // first free one that fits, or from the front of the tail; the tail grows at the end. Nothing
+  // ever moves, and the memory never shrinks (WebAssembly cannot).
 
-  let tailStart = 0;
+  let tailStart = 0; // the end of the regions: the scratch starts here
+  const freeRegions = []; // [start, bytes] in address order, apart, none ending at tailStart
   const freeStates = [];
   let liveStreams = 0;
+  let liveBanks = 0;
 
   function refreshViews() {
     u8 = new Uint8Array(memory.buffer);
+    i32 = new Int32Array(memory.buffer);
     f32 = new Float32Array(memory.buffer);
+    f64 = new Float64Array(memory.buffer);
   }
 
   function grow(caller, bytes, what) {
@@ -147,41 +218,89 @@ function createSeriesFilters(moduleBase64, entries, version) {
     refreshViews();
   }
 
-  // The address of `bytes` bytes of scratch, valid until the next call.
+  const roundUp = (bytes) => Math.ceil(bytes / ALIGNMENT) * ALIGNMENT;
+
+  // The address of `bytes` bytes of scratch, aligned to 64, valid until the next call.
   function scratch(caller, bytes, what) {
     const free = memory.buffer.byteLength - tailStart;
     if (free < bytes) grow(caller, bytes - free, what);
     return tailStart;
   }
 
+  // A region of `bytes` bytes (rounded up to 64), zeroed, aligned to 64.
+  function takeRegion(caller, bytes, what) {
+    const size = roundUp(bytes);
+    for (let i = 0; i < freeRegions.length; ++i) {
+      const region = freeRegions[i];
+      if (region[1] < size) continue;
+      const start = region[0];
+      if (region[1] === size) freeRegions.splice(i, 1);
+      else {
+        region[0] += size;
+        region[1] -= size;
+      }
+      return start;
+    }
+    scratch(caller, size, what);
+    const start = tailStart;
+    tailStart += size;
+    u8.fill(0, start, start + size); // the scratch's last contents
+    return start;
+  }
+
+  function giveRegionBack(start, bytes) {
+    const size = roundUp(bytes);
+    u8.fill(0, start, start + size);
+    let i = 0;
+    while (i < freeRegions.length && freeRegions[i][0] < start) ++i;
+    freeRegions.splice(i, 0, [start, size]);
+    const next = freeRegions[i + 1];
+    if (next && start + size === next[0]) {
+      freeRegions[i][1] += next[1];
+      freeRegions.splice(i + 1, 1);
+    }
+    const previous = freeRegions[i - 1];
+    if (previous && previous[0] + previous[1] === start) {
+      previous[1] += freeRegions[i][1];
+      freeRegions.splice(i, 1);
+    }
+    const last = freeRegions[freeRegions.length - 1];
+    if (last[0] + last[1] === tailStart) {
+      tailStart = last[0];
+      freeRegions.pop();
+    }
+  }
+
   function takeState(caller) {
     if (freeStates.length === 0) {
-      if (memory.buffer.byteLength - tailStart < PAGE) grow(caller, PAGE, "a new stream");
-      for (
-        let address = tailStart + PAGE - STATE_BYTES;
-        address >= tailStart;
-        address -= STATE_BYTES
-      ) {
+      const page = takeRegion(caller, PAGE, "a new stream");
+      for (let address = page + PAGE - STATE_BYTES; address >= page; address -= STATE_BYTES) {
         freeStates.push(address);
       }
-      tailStart += PAGE;
     }
     return freeStates.pop();
   }
 
-  function giveBack(address) {
+  function giveStateBack(address) {
     u8.fill(0, address, address + STATE_BYTES);
     freeStates.push(address);
   }
 
-  // Streams that are dropped without free() give their state back when they are collected.
-  const registry =
-    typeof FinalizationRegistry === "function"
-      ? new FinalizationRegistry((address) => {
-          --liveStreams;
-          giveBack(address);
-        })
-      : null;
+  // Streams and banks that are dropped without free() give their memory back when they are
+  // collected.
+  const hasRegistry = typeof FinalizationRegistry === "function";
+  const streamRegistry = hasRegistry
+    ? new FinalizationRegistry((address) => {
+        --liveStreams;
+        giveStateBack(address);
+      })
+    : null;
+  const bankRegistry = hasRegistry
+    ? new FinalizationRegistry(([start, bytes]) => {
+        --liveBanks;
+        giveRegionBack(start, bytes);
+      })
+    : null;
 
   // Copies `count` elements of `from` (a typed array or an array of numbers), from `start` on,
   // into the memory at `address`, rounded to float32 as a Float32Array rounds them.
@@ -196,11 +315,24 @@ function createSeriesFilters(moduleBase64, entries, version) {
     }
   }
 
+  // What a status of the module's saving and restoring means, in the library's words.
+  const statusTexts = new Map();
+  function statusText(status) {
+    let text = statusTexts.get(status);
+    if (text === undefined) {
+      const at = library.SeriesFilterStreamStatusText(status);
+      text = String.fromCharCode(...u8.subarray(at, u8.indexOf(0, at)));
+      statusTexts.set(status, text);
+    }
+    return text;
+  }
+
   // ---- Whole series ----
 
   function makeFunction(filter) {
     const caller = filter.jsName;
     const count = filter.parameters.length;
+    const skipName = `${filter.name}SkipNaN`;
     const made = {
       [caller](series, ...rest) {
         const lib = need(caller);
@@ -208,14 +340,27 @@ function createSeriesFilters(moduleBase64, entries, version) {
         const parameters = checkParameters(caller, filter, rest);
         const n = input.length;
         checkLength(caller, n);
-        const out = checkOutput(caller, rest[count], n);
+        // After the parameters: out, options, or out and then options.
+        let out = rest[count];
+        let given = rest[count + 1];
+        if (given === undefined && isOptions(out)) {
+          given = out;
+          out = undefined;
+        }
+        const options = checkOptions(caller, given, ["nan", "out"]);
+        if (options.out !== undefined) {
+          if (out !== undefined) throw new TypeError(`${caller}: out is given twice`);
+          out = options.out;
+        }
+        checkOutput(caller, out, n);
+        const skip = policyOf(caller, options) === SKIP;
         const start = scratch(caller, 8 * n, `a series of ${n} elements`);
         const output = start / 4 + n; // as an index of f32
         copyIn(input, 0, n, start);
-        // Unwritten elements keep out's bits, or are NaN in a new result.
+        // Unwritten elements (gaps included) keep out's bits, or are NaN in a new result.
         if (out) f32.set(out, output);
         else f32.fill(NaN, output, output + n);
-        lib[filter.name](start, ...parameters, n, 4 * output);
+        lib[skip ? skipName : filter.name](start, ...parameters, n, 4 * output);
         if (!out) return f32.slice(output, output + n);
         out.set(f32.subarray(output, output + n));
         return out;
@@ -228,7 +373,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
   const ADDRESS = Symbol("state address");
   const FILTER = Symbol("filter");
-  const MAKING = Symbol("making a stream");
+  const MAKING = Symbol("making a stream or a bank");
 
   // Throws for a stream whose call the module refused: a freed one, or one whose bytes no
   // initialiser of this build made.
@@ -249,13 +394,48 @@ function createSeriesFilters(moduleBase64, entries, version) {
     return address;
   }
 
-  // The bytes of any typed array, DataView or ArrayBuffer, whatever its offset in its buffer.
-  function bytesOf(value) {
-    if (tagOf(value) === "ArrayBuffer" || tagOf(value) === "SharedArrayBuffer")
-      return new Uint8Array(value);
-    if (ArrayBuffer.isView(value))
-      return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
-    return null;
+  const parameterText = (names, values) =>
+    names.map((name, i) => `${name}=${values[i]}`).join(", ");
+
+  // Why the module refused a saved stream (at `saved`) for the stream at `address`: its words,
+  // and which filter or which policy it is of where a trial restore into the probe can tell.
+  function refusal(stream, address, status, saved) {
+    let text = statusText(status);
+    if (status === SAVED_OTHER_FILTER || status === SAVED_OTHER_PARAMETERS) {
+      text = refusalDetail(stream, address, status, saved, text);
+      u8.fill(0, probeAddress, probeAddress + STATE_BYTES);
+    }
+    return new RangeError(`${stream.name}: the state cannot be restored: ${text}`);
+  }
+
+  function refusalDetail(stream, address, status, saved, text) {
+    const mine = library.SeriesFilterStreamNanPolicy(address);
+    if (status === SAVED_OTHER_FILTER) {
+      for (const other of filters) {
+        library[`${other.name}StreamInit`](
+          probeAddress,
+          ...other.parameterInfo.map((p) => p.typical),
+        );
+        library.SeriesFilterStreamSetNanPolicy(probeAddress, mine);
+        const trial = library.SeriesFilterStreamRestore(probeAddress, saved, SAVED_BYTES);
+        if (trial === RESTORED || trial === SAVED_OTHER_PARAMETERS) {
+          text += ` (a ${other.streamName}'s)`;
+          break;
+        }
+      }
+    } else if (status === SAVED_OTHER_PARAMETERS) {
+      u8.copyWithin(probeAddress, address, address + STATE_BYTES);
+      library.SeriesFilterStreamSetNanPolicy(probeAddress, 1 - mine);
+      if (library.SeriesFilterStreamRestore(probeAddress, saved, SAVED_BYTES) === RESTORED) {
+        text =
+          `the saved stream was made with nan: "${POLICY_NAMES[1 - mine]}", this stream ` +
+          `with nan: "${POLICY_NAMES[mine]}"`;
+      } else {
+        const names = stream[FILTER].parameters;
+        text += ` than this stream's (${parameterText(names, Object.values(stream.parameters))})`;
+      }
+    }
+    return text;
   }
 
   class Stream {
@@ -266,11 +446,13 @@ function createSeriesFilters(moduleBase64, entries, version) {
             "make one of those",
         );
       }
-      const caller = `${filter.name}Stream`;
+      const caller = filter.streamName;
       const lib = need(caller);
       const parameters = checkParameters(caller, filter, values);
+      const policy = policyOf(caller, checkOptions(caller, values[parameters.length], ["nan"]));
       const address = takeState(caller);
       lib[`${filter.name}StreamInit`](address, ...parameters);
+      lib.SeriesFilterStreamSetNanPolicy(address, policy);
       // Not enumerable, so that a stream prints as its parameters.
       Object.defineProperty(this, ADDRESS, { value: address, writable: true });
       Object.defineProperty(this, FILTER, { value: filter });
@@ -278,7 +460,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         Object.fromEntries(filter.parameters.map((name, i) => [name, parameters[i]])),
       );
       ++liveStreams;
-      if (registry) registry.register(this, address, this);
+      if (streamRegistry) streamRegistry.register(this, address, this);
     }
 
     /** The class's name: the filter's name and "Stream". */
@@ -288,6 +470,11 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
     get [Symbol.toStringTag]() {
       return this.name;
+    }
+
+    /** What a NaN bar does: "skip" (a gap) or "propagate". */
+    get nan() {
+      return POLICY_NAMES[library.SeriesFilterStreamNanPolicy(liveAddress(this))];
     }
 
     /** Commits bar x and returns its value (NaN where the whole-series call leaves it unwritten). */
@@ -339,44 +526,49 @@ function createSeriesFilters(moduleBase64, entries, version) {
       return twin;
     }
 
-    /** Back to the state of a new stream with the same parameters. */
+    /** Back to the state of a new stream with the same parameters and NaN policy. */
     reset() {
       const address = liveAddress(this);
       const filter = this[FILTER];
+      const policy = library.SeriesFilterStreamNanPolicy(address);
       library[`${filter.name}StreamInit`](address, ...Object.values(this.parameters));
+      library.SeriesFilterStreamSetNanPolicy(address, policy);
       return this;
     }
 
-    /** The number of bars committed. */
+    /** The number of bars committed (gaps skipped not counted). */
     get bars() {
       const bars = library.SeriesFilterStreamBars(liveAddress(this));
       if (bars < 0n) fail(this);
       return Number(bars);
     }
 
-    /** The 256 state bytes, to save; restore() takes them back. */
+    /** The saved form (308 bytes, checksummed), which restore() takes back. */
     save() {
       const address = liveAddress(this);
-      return u8.slice(address, address + STATE_BYTES);
+      const at = scratch(this.name, SAVED_BYTES, "a saved state");
+      if (library.SeriesFilterStreamSave(address, at, SAVED_BYTES) !== SAVED_BYTES) fail(this);
+      return u8.slice(at, at + SAVED_BYTES);
     }
 
-    /** Takes back bytes that save() gave (any typed array, DataView or ArrayBuffer of them). */
+    /**
+     * Takes back what save() gave (any typed array, DataView or ArrayBuffer of those bytes), once
+     * the module has checked it against this stream's filter, parameters and NaN policy.
+     */
     restore(state) {
       const bytes = bytesOf(state);
-      if (bytes === null || bytes.length !== STATE_BYTES) {
+      if (bytes === null) {
         throw new TypeError(
-          `${this.name}: state must be the ${STATE_BYTES} bytes that save() gave, not ` +
-            (bytes === null ? describe(state) : `${bytes.length} bytes`),
+          `${this.name}: state must be the bytes that save() gave (a Uint8Array, a Buffer, ` +
+            `another view of them or an ArrayBuffer), not ${describe(state)}`,
         );
       }
       const address = liveAddress(this);
-      u8.set(bytes, probeAddress);
-      if (library.SeriesFilterStreamBars(probeAddress) < 0n) {
-        throw new RangeError(
-          `${this.name}: state is not a stream saved by this build of the module`,
-        );
-      }
-      u8.copyWithin(address, probeAddress, probeAddress + STATE_BYTES);
+      if (bytes.length !== SAVED_BYTES) throw refusal(this, address, SAVED_WRONG_SIZE, 0);
+      const at = scratch(this.name, SAVED_BYTES, "a saved state");
+      u8.set(bytes, at);
+      const status = library.SeriesFilterStreamRestore(address, at, SAVED_BYTES);
+      if (status !== RESTORED) throw refusal(this, address, status, at);
       return this;
     }
 
@@ -388,39 +580,517 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const address = this[ADDRESS];
       if (address === 0) return;
       this[ADDRESS] = 0;
-      if (registry) registry.unregister(this);
+      if (streamRegistry) streamRegistry.unregister(this);
       --liveStreams;
-      giveBack(address);
+      giveStateBack(address);
     }
   }
   if (typeof Symbol.dispose === "symbol") Stream.prototype[Symbol.dispose] = Stream.prototype.free;
 
-  // Each filter's class. Its instances are made by Stream itself, so that streams of every
-  // filter have one shape and the engine's code for update() stays specialised to it however many
-  // filters a host uses (with a class per filter, an update measured 24 ns instead of 14).
-  // instanceof still tells the filter; a subclass of the class gets its own prototype as usual.
-  function makeStreamClass(filter) {
-    const made = {
-      [filter.streamName]: function (...values) {
-        if (new.target === undefined) {
-          throw new TypeError(`${filter.streamName}: a class constructor, to call with new`);
+  // ---- Banks ----
+
+  const LAYOUT = Symbol("bank layout");
+  const PARAMETERS = Symbol("parameters by symbol");
+
+  function failBank(bank) {
+    if (bank[ADDRESS] === 0) throw new Error(`${bank.name}: the bank was freed`);
+    throw new Error(`${bank.name}: the module reports a bad bank state`);
+  }
+
+  function liveBank(bank) {
+    const address = bank[ADDRESS];
+    if (address === 0) failBank(bank);
+    return address;
+  }
+
+  function checkSymbol(bank, symbol) {
+    if (typeof symbol !== "number") {
+      throw new TypeError(`${bank.name}: symbol must be a number, not ${describe(symbol)}`);
+    }
+    if (!(Number.isInteger(symbol) && symbol >= 0 && symbol < bank.symbols)) {
+      throw new RangeError(
+        `${bank.name}: symbol must be an integer from 0 to ${bank.symbols - 1}, not ${symbol}`,
+      );
+    }
+    return symbol;
+  }
+
+  // A bank's parameters from the constructor's arguments after `symbols`: the parameters in the
+  // catalogue's order and then the options, or one object of both by name. Each parameter is a
+  // number for every symbol or an array (or typed array) of one per symbol; the result holds
+  // each as a Float64Array of one per symbol, as given.
+  function bankParameters(caller, filter, symbols, rest) {
+    const names = filter.parameters;
+    let values;
+    let options;
+    if (isOptions(rest[0])) {
+      const byName = rest[0];
+      for (const key of Object.keys(byName)) {
+        if (!names.includes(key) && key !== "nan") {
+          throw new TypeError(
+            `${caller}: unknown parameter ${key}; the parameters are ${names.join(", ")}, and ` +
+              "the option nan",
+          );
         }
-        const args = [MAKING, filter, values];
-        return new.target === streamClass
-          ? new Stream(...args)
-          : Reflect.construct(Stream, args, new.target);
+      }
+      values = names.map((name) => {
+        if (byName[name] === undefined) throw new TypeError(`${caller}: ${name} is missing`);
+        return byName[name];
+      });
+      options = { nan: byName.nan };
+      if (rest.length > 1) {
+        throw new TypeError(
+          `${caller}: with the parameters by name, the option nan goes in the same object`,
+        );
+      }
+    } else {
+      if (rest.length < names.length) {
+        throw new TypeError(
+          `${caller}: expected symbols, ${names.join(", ")}, got ${rest.length + 1} of them`,
+        );
+      }
+      values = rest.slice(0, names.length);
+      options = checkOptions(caller, rest[names.length], ["nan"]);
+    }
+    const parameters = values.map((value, i) => {
+      const each = new Float64Array(symbols);
+      if (typeof value === "number") {
+        checkValue(caller, filter, i, value, names[i]);
+        return each.fill(value);
+      }
+      if (!Array.isArray(value) && !isTypedArray(value)) {
+        throw new TypeError(
+          `${caller}: ${names[i]} must be a number or an array of one per symbol, not ` +
+            describe(value),
+        );
+      }
+      if (value.length !== symbols) {
+        throw new RangeError(
+          `${caller}: ${names[i]} has ${value.length} values, one per symbol is ${symbols}`,
+        );
+      }
+      for (let s = 0; s < symbols; ++s) {
+        checkValue(caller, filter, i, value[s], `${names[i]}[${s}]`);
+        each[s] = value[s];
+      }
+      return each;
+    });
+    return { parameters, policy: policyOf(caller, options) };
+  }
+
+  // The bank's memory: the bank (aligned to 64) and, after it, its tick's bars, values and
+  // present flags, so that a tick copies into the module and out of it and nothing else.
+  function bankLayout(caller, filter, symbols) {
+    const bankBytes = Number(library[`${filter.name}BankBytes`](symbols));
+    if (bankBytes < 0) {
+      throw new RangeError(
+        `${caller}: a bank of ${symbols} symbols is larger than the module takes`,
+      );
+    }
+    const bars = roundUp(bankBytes);
+    const values = bars + roundUp(4 * symbols);
+    const present = values + roundUp(4 * symbols);
+    const bytes = present + roundUp(symbols);
+    const start = takeRegion(caller, bytes, `a bank of ${symbols} symbols`);
+    return {
+      start,
+      bytes,
+      bars: start + bars,
+      values: start + values,
+      present: start + present,
+    };
+  }
+
+  class Bank {
+    constructor(making, filter, symbols, rest) {
+      if (making !== MAKING) {
+        throw new TypeError(
+          `Bank is the base of the bank classes (${entries[0].name}Bank and the others); ` +
+            "make one of those",
+        );
+      }
+      const caller = filter.bankName;
+      const lib = need(caller);
+      if (typeof symbols !== "number") {
+        throw new TypeError(`${caller}: symbols must be a number, not ${describe(symbols)}`);
+      }
+      if (!(Number.isInteger(symbols) && symbols >= 1 && symbols <= 0x7fffffff)) {
+        throw new RangeError(
+          `${caller}: symbols must be an integer from 1 to 2^31 - 1, not ${symbols}`,
+        );
+      }
+      // Before any array of one value per symbol is made.
+      const needed = Number(lib[`${filter.name}BankBytes`](symbols)) + 9 * symbols;
+      if (!(needed > 0 && needed < 2 ** 32)) {
+        throw new RangeError(
+          `${caller}: a bank of ${symbols} symbols needs more than the 4 GiB a WebAssembly ` +
+            "memory holds",
+        );
+      }
+      const { parameters, policy } = bankParameters(caller, filter, symbols, rest);
+      const layout = bankLayout(caller, filter, symbols);
+      let status = -1;
+      try {
+        const at = scratch(caller, 4 * symbols * parameters.length, "a bank's parameters");
+        const pointers = parameters.map((each, i) => {
+          const address = at + 4 * symbols * i;
+          (filter.kinds[i] === "period" ? i32 : f32).set(each, address / 4);
+          return address;
+        });
+        status = lib[`${filter.name}BankInit`](layout.start, symbols, ...pointers);
+        if (status === 0) status = lib.SeriesFilterBankSetNanPolicy(layout.start, policy);
+      } finally {
+        if (status !== 0) giveRegionBack(layout.start, layout.bytes);
+      }
+      if (status !== 0) throw new Error(`${caller}: the module refuses to make the bank`);
+      Object.defineProperty(this, ADDRESS, { value: layout.start, writable: true });
+      Object.defineProperty(this, FILTER, { value: filter });
+      Object.defineProperty(this, LAYOUT, { value: layout });
+      Object.defineProperty(this, PARAMETERS, { value: parameters });
+      /** The number of symbols. */
+      Object.defineProperty(this, "symbols", { value: symbols, enumerable: true });
+      ++liveBanks;
+      if (bankRegistry) bankRegistry.register(this, [layout.start, layout.bytes], this);
+    }
+
+    /** The class's name: the filter's name and "Bank". */
+    get name() {
+      return this[FILTER] ? this[FILTER].bankName : "Bank";
+    }
+
+    get [Symbol.toStringTag]() {
+      return this.name;
+    }
+
+    /** What a NaN bar does: "skip" (the symbol is absent from the tick) or "propagate". */
+    get nan() {
+      return POLICY_NAMES[library.SeriesFilterBankNanPolicy(liveBank(this))];
+    }
+
+    /** Each parameter's values, one per symbol, by name (copies). */
+    get parameters() {
+      const names = this[FILTER].parameters;
+      return Object.fromEntries(names.map((name, i) => [name, this[PARAMETERS][i].slice()]));
+    }
+
+    /** The parameters of one symbol, by name, as a stream has them. */
+    parametersOf(symbol) {
+      checkSymbol(this, symbol);
+      const names = this[FILTER].parameters;
+      return Object.freeze(
+        Object.fromEntries(names.map((name, i) => [name, this[PARAMETERS][i][symbol]])),
+      );
+    }
+
+    /**
+     * One tick: bars[s] is symbol s's bar; present (optional) marks the symbols that have one.
+     * Returns each symbol's value, NaN where none; into out when it is given.
+     */
+    update(bars, present, out) {
+      return tick(this, library.SeriesFilterBankUpdate, bars, present, out);
+    }
+
+    /** The values update() would give for the tick, committing nothing. */
+    peek(bars, present, out) {
+      return tick(this, library.SeriesFilterBankPeek, bars, present, out);
+    }
+
+    /** Makes a symbol a filter that has seen no bar, with its parameters. */
+    reset(symbol) {
+      const address = liveBank(this);
+      if (library.SeriesFilterBankReset(address, checkSymbol(this, symbol)) < 0) failBank(this);
+      return this;
+    }
+
+    /** The bars a symbol has seen. */
+    bars(symbol) {
+      const address = liveBank(this);
+      const bars = library.SeriesFilterBankBars(address, checkSymbol(this, symbol));
+      if (bars < 0n) failBank(this);
+      return Number(bars);
+    }
+
+    /** A new stream of the filter, in the symbol's state, with its parameters and the bank's policy. */
+    getStream(symbol) {
+      const address = liveBank(this);
+      checkSymbol(this, symbol);
+      const filter = this[FILTER];
+      const values = filter.parameters.map((_, i) => this[PARAMETERS][i][symbol]);
+      const stream = new Stream(MAKING, filter, [...values, { nan: this.nan }]);
+      if (library.SeriesFilterBankGetStream(address, symbol, stream[ADDRESS]) < 0) {
+        stream.free();
+        failBank(this);
+      }
+      library.SeriesFilterStreamSetNanPolicy(stream[ADDRESS], POLICIES[this.nan]);
+      return stream;
+    }
+
+    /** Gives a symbol the state and parameters of a stream of the bank's filter. */
+    setStream(symbol, stream) {
+      const address = liveBank(this);
+      checkSymbol(this, symbol);
+      const filter = this[FILTER];
+      if (!(stream instanceof Stream) || stream[FILTER] !== filter) {
+        throw new TypeError(
+          `${this.name}: stream must be a ${filter.streamName}, not ${
+            stream instanceof Stream ? `a ${stream.name}` : describe(stream)
+          }`,
+        );
+      }
+      if (library.SeriesFilterBankSetStream(address, symbol, liveAddress(stream)) < 0) {
+        throw new Error(`${this.name}: the module refuses the stream's state`);
+      }
+      filter.parameters.forEach(
+        (name, i) => (this[PARAMETERS][i][symbol] = stream.parameters[name]),
+      );
+      return this;
+    }
+
+    /** The saved form (checksummed), which restore() takes back. */
+    save() {
+      const address = liveBank(this);
+      const size = Number(library.SeriesFilterBankSavedBytes(address));
+      if (size < 0) failBank(this);
+      const at = scratch(this.name, size, "a saved bank");
+      if (Number(library.SeriesFilterBankSave(address, at, BigInt(size))) !== size) failBank(this);
+      return u8.slice(at, at + size);
+    }
+
+    /**
+     * Takes back what save() gave, once the module has checked it against this bank's filter,
+     * symbols, parameters and NaN policy.
+     */
+    restore(state) {
+      const bytes = bytesOf(state);
+      if (bytes === null) {
+        throw new TypeError(
+          `${this.name}: state must be the bytes that save() gave (a Uint8Array, a Buffer, ` +
+            `another view of them or an ArrayBuffer), not ${describe(state)}`,
+        );
+      }
+      const address = liveBank(this);
+      const at = scratch(this.name, bytes.length, "a saved bank");
+      u8.set(bytes, at);
+      const status = library.SeriesFilterBankRestore(address, at, BigInt(bytes.length));
+      if (status !== RESTORED) throw bankRefusal(this, status, bytes);
+      return this;
+    }
+
+    /** Gives the bank's memory back now; any later call but free() throws. */
+    free() {
+      const address = this[ADDRESS];
+      if (address === 0) return;
+      this[ADDRESS] = 0;
+      if (bankRegistry) bankRegistry.unregister(this);
+      --liveBanks;
+      giveRegionBack(address, this[LAYOUT].bytes);
+    }
+  }
+  if (typeof Symbol.dispose === "symbol") Bank.prototype[Symbol.dispose] = Bank.prototype.free;
+
+  // Why the module refused a saved bank: its words, and for other parameters whether the number
+  // of symbols or the policy is what differs.
+  function bankRefusal(bank, status, bytes) {
+    let text = statusText(status).replace("saved stream", "saved bank");
+    if (status === SAVED_WRONG_SIZE) {
+      const expected = Number(library.SeriesFilterBankSavedBytes(bank[ADDRESS]));
+      text = `a saved ${bank.name} of ${bank.symbols} symbols is ${expected} bytes, not ${bytes.length}`;
+    } else if (status === SAVED_OTHER_PARAMETERS) {
+      // The module has checked the form's checksum, version, platform and filter: its number of
+      // symbols is the word at 20, as this build writes it.
+      const symbols = new DataView(bytes.buffer, bytes.byteOffset, bytes.length).getUint32(
+        20,
+        true,
+      );
+      if (symbols !== bank.symbols) {
+        text = `the saved bank holds another number of symbols than this bank's ${bank.symbols}`;
+      } else {
+        // A bank of the same parameters and the other policy, to try it on.
+        const mine = POLICIES[bank.nan];
+        const other = POLICY_NAMES[1 - mine];
+        const values = bank[FILTER].parameters.map((_, i) => bank[PARAMETERS][i]);
+        const trial = new Bank(MAKING, bank[FILTER], bank.symbols, [...values, { nan: other }]);
+        const at = scratch(bank.name, bytes.length, "a saved bank");
+        u8.set(bytes, at);
+        if (
+          library.SeriesFilterBankRestore(trial[ADDRESS], at, BigInt(bytes.length)) === RESTORED
+        ) {
+          text =
+            `the saved bank was made with nan: "${other}", this bank with nan: ` +
+            `"${POLICY_NAMES[mine]}"`;
+        } else {
+          text += " than this bank's";
+        }
+        trial.free();
+      }
+    }
+    return new RangeError(`${bank.name}: the state cannot be restored: ${text}`);
+  }
+
+  // One tick of a bank through the module's update or peek.
+  function tick(bank, call, bars, present, out) {
+    const address = liveBank(bank);
+    const n = bank.symbols;
+    const layout = bank[LAYOUT];
+    if (isFloat32Array(bars) || isFloat64Array(bars)) {
+      if (bars.length !== n) {
+        throw new RangeError(
+          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+        );
+      }
+      f32.set(bars, layout.bars / 4);
+    } else {
+      checkSeries(bank.name, bars, "bars");
+      if (bars.length !== n) {
+        throw new RangeError(
+          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+        );
+      }
+      copyIn(bars, 0, n, layout.bars);
+    }
+    let presentAddress = 0;
+    if (present !== undefined && present !== null) {
+      presentAddress = layout.present;
+      const tag = tagOf(present);
+      if (ArrayBuffer.isView(present) && (tag === "Uint8Array" || tag === "Uint8ClampedArray")) {
+        if (present.length !== n) {
+          throw new RangeError(
+            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+          );
+        }
+        u8.set(present, presentAddress);
+      } else if (Array.isArray(present)) {
+        if (present.length !== n) {
+          throw new RangeError(
+            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+          );
+        }
+        for (let s = 0; s < n; ++s) {
+          const p = present[s];
+          if (typeof p !== "boolean" && typeof p !== "number") {
+            throw new TypeError(
+              `${bank.name}: present[${s}] must be a boolean or a number, not ${describe(p)}`,
+            );
+          }
+          u8[presentAddress + s] = p ? 1 : 0;
+        }
+      } else {
+        throw new TypeError(
+          `${bank.name}: present must be a Uint8Array or an array of booleans, not ` +
+            describe(present),
+        );
+      }
+    }
+    const result = checkOutput(bank.name, out, n, "the bank's symbols") || new Float32Array(n);
+    const values = layout.values / 4;
+    f32.fill(NaN, values, values + n);
+    if (call(address, layout.bars, presentAddress, layout.values, 0) < 0) failBank(bank);
+    result.set(f32.subarray(values, values + n));
+    return result;
+  }
+
+  // Each filter's stream or bank class. Its instances are made by the base itself, so that
+  // those of every filter have one shape and the engine's code for update() stays specialised
+  // to it however many filters a host uses (with a class per filter, a stream's update measured
+  // 24 ns instead of 14). instanceof still tells the filter; a subclass of the class gets its
+  // own prototype as usual.
+  function makeClass(Base, name, filter, make) {
+    const made = {
+      [name]: function (...values) {
+        if (new.target === undefined) {
+          throw new TypeError(`${name}: a class constructor, to call with new`);
+        }
+        const args = make(values);
+        return new.target === madeClass
+          ? new Base(...args)
+          : Reflect.construct(Base, args, new.target);
       },
     };
-    const streamClass = made[filter.streamName];
-    Object.setPrototypeOf(streamClass, Stream);
-    streamClass.prototype = Object.create(Stream.prototype, {
-      constructor: { value: streamClass, writable: true, configurable: true },
+    const madeClass = made[name];
+    Object.setPrototypeOf(madeClass, Base);
+    madeClass.prototype = Object.create(Base.prototype, {
+      constructor: { value: madeClass, writable: true, configurable: true },
     });
-    Object.defineProperty(streamClass, Symbol.hasInstance, {
-      value: (value) => value instanceof Stream && value[FILTER] === filter,
+    Object.defineProperty(madeClass, Symbol.hasInstance, {
+      value: (value) => value instanceof Base && value[FILTER] === filter,
     });
-    return streamClass;
+    return madeClass;
   }
+
+  // ---- Analysis ----
+
+  // The filter that `name` names: the library's name or the function's.
+  function filterNamed(caller, name) {
+    const filter = filters.find((f) => f.name === name || f.jsName === name);
+    if (filter) return filter;
+    const names = filters.map((f) => JSON.stringify(f.jsName)).join(", ");
+    const Type = typeof name === "string" ? RangeError : TypeError;
+    const given = typeof name === "string" ? JSON.stringify(name) : describe(name);
+    throw new Type(`${caller}: name must be a filter's (${names}, or as in C), not ${given}`);
+  }
+
+  api.settlingBars = function settlingBars(name, ...rest) {
+    const lib = need("settlingBars");
+    const filter = filterNamed("settlingBars", name);
+    const caller = `settlingBars(${filter.jsName})`;
+    const parameters = checkParameters(caller, filter, rest);
+    const options = checkOptions(caller, rest[parameters.length], ["tolerance"]);
+    const tolerance = options.tolerance === undefined ? 0.01 : options.tolerance;
+    if (typeof tolerance !== "number") {
+      throw new TypeError(`${caller}: tolerance must be a number, not ${describe(tolerance)}`);
+    }
+    if (!(tolerance > 0 && tolerance < 1)) {
+      throw new RangeError(
+        `${caller}: tolerance must lie in (0, 1), as 0.01 does for 1%, not ${tolerance}`,
+      );
+    }
+    const bars = lib[`${filter.name}SettlingBars`](...parameters, tolerance);
+    if (bars === NEVER_SETTLES) return Infinity;
+    if (bars < 0) throw new RangeError(`${caller}: the module refuses the parameters`);
+    return bars;
+  };
+
+  api.response = function response(name, ...rest) {
+    const lib = need("response");
+    const filter = filterNamed("response", name);
+    const caller = `response(${filter.jsName})`;
+    if (!filter.linear) {
+      const linear = filters.filter((f) => f.linear).map((f) => f.jsName);
+      throw new RangeError(
+        `${caller}: the filter is not linear, and no frequency response describes it; the ` +
+          `linear ones are ${linear.join(", ")}`,
+      );
+    }
+    const parameters = checkParameters(caller, filter, rest);
+    const periods = checkSeries(caller, rest[parameters.length], "periods");
+    const n = periods.length;
+    for (let i = 0; i < n; ++i) {
+      if (!(periods[i] > 0)) {
+        throw new RangeError(
+          `${caller}: periods[${i}] must be a cycle of more than 0 bars (Infinity: the ` +
+            `trend), not ${periods[i]}`,
+        );
+      }
+    }
+    checkLength(caller, n);
+    const at = scratch(caller, 32 * n, `the response at ${n} periods`) / 8;
+    f64.set(periods, at);
+    const status = lib[`${filter.name}Response`](
+      ...parameters,
+      n,
+      8 * at,
+      8 * (at + n),
+      8 * (at + 2 * n),
+      8 * (at + 3 * n),
+    );
+    if (status < 0) throw new RangeError(`${caller}: the module refuses the parameters`);
+    return {
+      periods: f64.slice(at, at + n),
+      gain: f64.slice(at + n, at + 2 * n),
+      phase: f64.slice(at + 2 * n, at + 3 * n),
+      delay: f64.slice(at + 3 * n, at + 4 * n),
+    };
+  };
 
   // ---- The catalogue ----
 
@@ -442,6 +1112,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       name: entry.name,
       jsName: lowerFirst(entry.name),
       streamName: `${entry.name}Stream`,
+      bankName: `${entry.name}Bank`,
       summary: entry.summary,
       unwritten: entry.unwritten,
       linear: entry.linear,
@@ -450,17 +1121,31 @@ function createSeriesFilters(moduleBase64, entries, version) {
       parameterInfo: Object.freeze(parameterInfo),
     });
   });
-
   for (const filter of filters) {
     api[filter.jsName] = makeFunction(filter);
-    api[filter.streamName] = makeStreamClass(filter);
+    api[filter.streamName] = makeClass(Stream, filter.streamName, filter, (values) => [
+      MAKING,
+      filter,
+      values,
+    ]);
+    api[filter.bankName] = makeClass(Bank, filter.bankName, filter, ([symbols, ...rest]) => [
+      MAKING,
+      filter,
+      symbols,
+      rest,
+    ]);
   }
   api.Stream = Stream;
+  api.Bank = Bank;
   api.filters = Object.freeze(filters);
   api.maxLength = MAX_LENGTH;
   api.version = version; // the build checks that the module reports the same
   api.memoryUsage = function memoryUsage() {
-    return { bytes: memory ? memory.buffer.byteLength : 0, streams: liveStreams };
+    return {
+      bytes: memory ? memory.buffer.byteLength : 0,
+      streams: liveStreams,
+      banks: liveBanks,
+    };
   };
 
   // ---- Loading ----

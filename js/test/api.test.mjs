@@ -1,6 +1,6 @@
 // The package's own behaviour: argument checks before the module is called, the kinds of series
-// it takes, the longest series, and the streams' states in the module's memory (bars, saved
-// bytes from Node.js Buffers and views, free, reset, collection).
+// it takes, the longest series, and the streams' and banks' states in the module's memory (bars,
+// saved bytes from Node.js Buffers and views, free, reset, collection).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -21,6 +21,9 @@ const typical = (filter) => filter.parameterInfo.map((p) => p.typical);
 test("wrong arguments raise TypeError or RangeError naming what is wrong", () => {
   const freed = new sf.SuperSmootherStream(10);
   freed.free();
+  const bank = new sf.SuperSmootherBank(3, 10);
+  const freedBank = new sf.SuperSmootherBank(3, 10);
+  freedBank.free();
   const cases = [
     [() => sf.superSmoother("100 101", 10), TypeError, /^superSmoother: series must be/],
     [() => sf.superSmoother(new Int32Array(3), 10), TypeError, /not an Int32Array/],
@@ -65,13 +68,252 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     ],
     [() => new sf.SuperSmootherStream(10).updateMany({}), TypeError, /series must be/],
     [() => new sf.SuperSmootherStream(10).updateMany(prices, []), TypeError, /out must be/],
-    [() => new sf.SuperSmootherStream(10).restore(new Uint8Array(255)), TypeError, /not 255 bytes/],
+    [
+      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(255)),
+      RangeError,
+      /^SuperSmootherStream: the state cannot be restored: a saved stream is 308 bytes$/,
+    ],
     [() => new sf.SuperSmootherStream(10).restore([0, 1]), TypeError, /not an array/],
     [
-      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(256)),
+      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(308)),
       RangeError,
-      /state is not a stream saved/,
+      /cannot be restored: the saved stream is damaged or was edited/,
     ],
+    // Options and the NaN policy.
+    [
+      () => sf.superSmoother(prices, 10, { nan: "drop" }),
+      RangeError,
+      /^superSmoother: nan must be "skip" or "propagate", not "drop"$/,
+    ],
+    [
+      () => sf.superSmoother(prices, 10, { nan: 1 }),
+      TypeError,
+      /nan must be "skip" or "propagate", not a number/,
+    ],
+    [
+      () => sf.superSmoother(prices, 10, { skip: true }),
+      TypeError,
+      /unknown option skip; the options are nan, out/,
+    ],
+    [
+      () => sf.superSmoother(prices, 10, new Float32Array(12), "skip"),
+      TypeError,
+      /the options must be an object/,
+    ],
+    [
+      () => sf.superSmoother(prices, 10, new Float32Array(12), { out: new Float32Array(12) }),
+      TypeError,
+      /out is given twice/,
+    ],
+    [
+      () => sf.superSmoother(prices, 10, { out: new Float32Array(3) }),
+      RangeError,
+      /out has 3 elements/,
+    ],
+    [
+      () => new sf.HighPassStream(10, { nan: "Skip" }),
+      RangeError,
+      /^HighPassStream: nan must be "skip" or "propagate", not "Skip"$/,
+    ],
+    [
+      () => new sf.HighPassStream(10, "skip"),
+      TypeError,
+      /^HighPassStream: the options must be an object/,
+    ],
+    // Banks.
+    [
+      () => new sf.SuperSmootherBank(),
+      TypeError,
+      /^SuperSmootherBank: symbols must be a number, not undefined/,
+    ],
+    [() => new sf.SuperSmootherBank(0, 10), RangeError, /symbols must be an integer from 1/],
+    [() => new sf.SuperSmootherBank(2.5, 10), RangeError, /symbols must be an integer from 1/],
+    [
+      () => new sf.SuperSmootherBank(2 ** 31 - 1, 10),
+      RangeError,
+      /^SuperSmootherBank: a bank of 2147483647 symbols needs more than the 4 GiB/,
+    ],
+    [() => new sf.SuperSmootherBank(3), TypeError, /expected symbols, period, got 1 of them/],
+    [
+      () => new sf.SuperSmootherBank(3, [10, 20]),
+      RangeError,
+      /period has 2 values, one per symbol is 3/,
+    ],
+    [
+      () => new sf.SuperSmootherBank(3, [10, 20, 2.5]),
+      RangeError,
+      /period\[2\] must be an integer of 32 bits, not 2.5/,
+    ],
+    [
+      () => new sf.SuperSmootherBank(3, [10, "20", 30]),
+      TypeError,
+      /period\[1\] must be a number, not a string/,
+    ],
+    [
+      () => new sf.SuperSmootherBank(3, "10"),
+      TypeError,
+      /period must be a number or an array of one per symbol, not a string/,
+    ],
+    [
+      () => new sf.BandPassBank(3, { hpPeriod: 48 }),
+      TypeError,
+      /^BandPassBank: lpPeriod is missing$/,
+    ],
+    [
+      () => new sf.BandPassBank(3, { hpPeriod: 48, lpPeriod: 10, period: 3 }),
+      TypeError,
+      /unknown parameter period; the parameters are hpPeriod, lpPeriod, and the option nan/,
+    ],
+    [
+      () => new sf.BandPassBank(3, { hpPeriod: 48, lpPeriod: 10, nan: "none" }),
+      RangeError,
+      /nan must be "skip" or "propagate"/,
+    ],
+    [
+      () => new sf.SuperSmootherBank(3, 10, { nan: "none" }),
+      RangeError,
+      /^SuperSmootherBank: nan must be/,
+    ],
+    [() => new sf.Bank(), TypeError, /make one of those/],
+    [() => sf.SuperSmootherBank(3, 10), TypeError, /to call with new/],
+    [
+      () => bank.update([1, 2]),
+      RangeError,
+      /^SuperSmootherBank: bars has 2 elements, the bank 3 symbols$/,
+    ],
+    [() => bank.update(new Float32Array(4)), RangeError, /bars has 4 elements, the bank 3 symbols/],
+    [
+      () => bank.update("1 2 3"),
+      TypeError,
+      /bars must be a Float32Array, a Float64Array or an array of numbers/,
+    ],
+    [() => bank.update([1, null, 3]), TypeError, /bars\[1\] must be a number, not null/],
+    [
+      () => bank.update([1, 2, 3], new Uint8Array(2)),
+      RangeError,
+      /present has 2 elements, the bank 3 symbols/,
+    ],
+    [
+      () => bank.update([1, 2, 3], [true, "yes", false]),
+      TypeError,
+      /present\[1\] must be a boolean or a number, not a string/,
+    ],
+    [
+      () => bank.update([1, 2, 3], new Int32Array(3)),
+      TypeError,
+      /present must be a Uint8Array or an array of booleans, not an Int32Array/,
+    ],
+    [
+      () => bank.update([1, 2, 3], null, new Float64Array(3)),
+      TypeError,
+      /out must be a Float32Array/,
+    ],
+    [
+      () => bank.peek([1, 2, 3], null, new Float32Array(2)),
+      RangeError,
+      /out has 2 elements, the bank's symbols 3/,
+    ],
+    [
+      () => bank.reset(3),
+      RangeError,
+      /^SuperSmootherBank: symbol must be an integer from 0 to 2, not 3$/,
+    ],
+    [() => bank.bars(-1), RangeError, /symbol must be an integer from 0 to 2, not -1/],
+    [() => bank.getStream(1.5), RangeError, /symbol must be an integer/],
+    [() => bank.parametersOf("0"), TypeError, /symbol must be a number, not a string/],
+    [
+      () => bank.setStream(0, new sf.HighPassStream(10)),
+      TypeError,
+      /stream must be a SuperSmootherStream, not a HighPassStream/,
+    ],
+    [() => bank.setStream(0, {}), TypeError, /stream must be a SuperSmootherStream, not an Object/],
+    [() => bank.setStream(0, freed), Error, /^SuperSmootherStream: the stream was freed$/],
+    [() => bank.restore("state"), TypeError, /state must be the bytes that save\(\) gave/],
+    [
+      () => bank.restore(new Uint8Array(10)),
+      RangeError,
+      /^SuperSmootherBank: the state cannot be restored: a saved SuperSmootherBank of 3 symbols is \d+ bytes, not 10$/,
+    ],
+    [() => freedBank.update([1, 2, 3]), Error, /^SuperSmootherBank: the bank was freed$/],
+    [() => freedBank.bars(0), Error, /the bank was freed/],
+    [() => freedBank.save(), Error, /the bank was freed/],
+    [() => freedBank.getStream(0), Error, /the bank was freed/],
+    [() => freedBank.nan, Error, /the bank was freed/],
+    // Settling and response.
+    [
+      () => sf.settlingBars("kalman", 10),
+      RangeError,
+      /^settlingBars: name must be a filter's \("bandPass", .*, or as in C\), not "kalman"$/,
+    ],
+    [
+      () => sf.settlingBars(sf.superSmoother, 10),
+      TypeError,
+      /name must be a filter's .*, not a function/,
+    ],
+    [
+      () => sf.settlingBars("superSmoother"),
+      TypeError,
+      /^settlingBars\(superSmoother\): expected period, got 0/,
+    ],
+    [() => sf.settlingBars("superSmoother", 10.5), RangeError, /period must be an integer/],
+    [
+      () => sf.settlingBars("superSmoother", 10, { tolerance: 0 }),
+      RangeError,
+      /^settlingBars\(superSmoother\): tolerance must lie in \(0, 1\), as 0.01 does for 1%, not 0$/,
+    ],
+    [
+      () => sf.settlingBars("superSmoother", 10, { tolerance: 1 }),
+      RangeError,
+      /tolerance must lie in \(0, 1\)/,
+    ],
+    [() => sf.settlingBars("superSmoother", 10, { tolerance: NaN }), RangeError, /not NaN/],
+    [
+      () => sf.settlingBars("superSmoother", 10, { tolerance: Infinity }),
+      RangeError,
+      /not Infinity/,
+    ],
+    [
+      () => sf.settlingBars("superSmoother", 10, { tolerance: "1%" }),
+      TypeError,
+      /tolerance must be a number, not a string/,
+    ],
+    [
+      () => sf.settlingBars("superSmoother", 10, { tol: 0.1 }),
+      TypeError,
+      /unknown option tol; the options are tolerance/,
+    ],
+    [
+      () => sf.settlingBars("superSmoother", 10, 0.05),
+      TypeError,
+      /the options must be an object \(tolerance\), not a number/,
+    ],
+    [
+      () => sf.response("CyberneticOscillator", 48, 10, [10]),
+      RangeError,
+      /^response\(cyberneticOscillator\): the filter is not linear.*the linear ones are bandPass, /,
+    ],
+    [() => sf.response("oneEuroFilter", 10, 0.5, [10]), RangeError, /not linear/],
+    [
+      () => sf.response("superSmoother", 10),
+      TypeError,
+      /^response\(superSmoother\): periods must be a Float32Array, a Float64Array or an array of numbers, not undefined/,
+    ],
+    [
+      () => sf.response("superSmoother", 10, [10, "20"]),
+      TypeError,
+      /periods\[1\] must be a number/,
+    ],
+    [
+      () => sf.response("superSmoother", 10, [10, 0]),
+      RangeError,
+      /periods\[1\] must be a cycle of more than 0 bars \(Infinity: the trend\), not 0/,
+    ],
+    [
+      () => sf.response("superSmoother", 10, [NaN]),
+      RangeError,
+      /periods\[0\] must be a cycle .*, not NaN/,
+    ],
+    [() => sf.response("superSmoother", 10, [-Infinity]), RangeError, /not -Infinity/],
     [() => freed.update(100), Error, /^SuperSmootherStream: the stream was freed$/],
     [() => freed.peek(100), Error, /was freed/],
     [() => freed.updateMany(prices), Error, /was freed/],
@@ -214,7 +456,7 @@ test("saved states restore from Node.js Buffers and views at any offset, and sav
     oscillator.updateMany(prices);
     const expected = smoother.peek(112);
     const savedSmoother = smoother.save();
-    assert.equal(savedSmoother.buffer.byteLength, 256);
+    assert.equal(savedSmoother.buffer.byteLength, 308);
     assert.equal(savedSmoother.byteOffset, 0);
     writeFileSync(join(work, "oscillator.state"), oscillator.save());
     writeFileSync(join(work, "smoother.state"), savedSmoother);
@@ -228,11 +470,11 @@ test("saved states restore from Node.js Buffers and views at any offset, and sav
     const sources = {
       "fs.readFileSync": fromFile,
       "Buffer.from": fromCopy,
-      "a Uint8Array at offset 301": inBigger.subarray(301, 557),
-      "a DataView": new DataView(inBigger.buffer, 301, 256),
+      "a Uint8Array at offset 301": inBigger.subarray(301, 609),
+      "a DataView": new DataView(inBigger.buffer, 301, 308),
       "an ArrayBuffer": savedSmoother.buffer,
     };
-    assert.ok(fromFile.buffer.byteLength > 256 && fromCopy.buffer.byteLength > 256, "pooled");
+    assert.ok(fromFile.buffer.byteLength > 308 && fromCopy.buffer.byteLength > 308, "pooled");
     for (const [what, bytes] of Object.entries(sources)) {
       const neighbours = Buffer.from(new Uint8Array(bytes.buffer)); // all of the buffer it is in
       const restored = new sf.SuperSmootherStream(10).restore(bytes);

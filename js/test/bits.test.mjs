@@ -1,6 +1,7 @@
 // The WebAssembly module against the native library, bit for bit: every worked example, and every
 // line of the table that the native build writes now (js/test/native_table.cpp), whole series and
-// streams (one at a time and all alive at once), NaN payloads and unwritten elements included.
+// streams (one at a time and all alive at once), with NaN elements propagated and skipped, NaN
+// payloads and unwritten elements included.
 // Needs SERIESFILTERS_NATIVE_TABLE (the native table program) and SERIESFILTERS_WORKED_EXAMPLES.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -78,9 +79,10 @@ function nativeTable() {
 }
 
 const table = nativeTable();
+const PROPAGATE = { nan: "propagate" };
 
 test("the native table covers every filter, as whole series and as streams", () => {
-  for (const kind of ["whole", "stream", "peek"]) {
+  for (const kind of ["whole", "stream", "peek", "skip", "skipstream"]) {
     const named = new Set(
       table.calls.filter((c) => c.kind === kind).map((c) => c.call.split(" ")[0]),
     );
@@ -94,8 +96,14 @@ test("whole series: the native bits, unwritten elements left as they were or NaN
     const { filter, parameters } = parseCall(call);
     const input = table.series.get(on);
     const what = `${call} on ${on}`;
-    assertBits(sf[filter.jsName](input, ...parameters, untouched(input.length)), expected, what);
-    const fresh = sf[filter.jsName](input, ...parameters);
+    const fn = sf[filter.jsName];
+    assertBits(fn(input, ...parameters, untouched(input.length), PROPAGATE), expected, what);
+    assertBits(
+      fn(input, ...parameters, { ...PROPAGATE, out: untouched(input.length) }),
+      expected,
+      what,
+    );
+    const fresh = fn(input, ...parameters, PROPAGATE);
     assertBits(
       fresh,
       expected.map((w) => (w === UNTOUCHED ? 0x7fc00000 : w)),
@@ -103,21 +111,37 @@ test("whole series: the native bits, unwritten elements left as they were or NaN
     );
     // Numbers in an array arrive as the same floats.
     if (!input.some(Number.isNaN)) {
-      assertBits(sf[filter.jsName](Array.from(input), ...parameters), bitsOf(fresh), `${what}, []`);
+      assertBits(fn(Array.from(input), ...parameters), bitsOf(fresh), `${what}, [], skip`);
     }
+  }
+});
+
+test("whole series, NaN skipped (the default): the native bits, gaps NaN or as out held", () => {
+  for (const { kind, call, on, expected } of table.calls) {
+    if (kind !== "skip") continue;
+    const { filter, parameters } = parseCall(call);
+    const input = table.series.get(on);
+    const what = `${call} on ${on}`;
+    assertBits(sf[filter.jsName](input, ...parameters, untouched(input.length)), expected, what);
+    assertBits(
+      sf[filter.jsName](input, ...parameters, { nan: "skip" }),
+      expected.map((w) => (w === UNTOUCHED ? 0x7fc00000 : w)),
+      `${what}, new`,
+    );
   }
 });
 
 test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => {
   for (const { kind, call, on, expected } of table.calls) {
-    if (kind !== "stream" && kind !== "peek") continue;
+    if (kind !== "stream" && kind !== "peek" && kind !== "skipstream") continue;
     const { filter, parameters } = parseCall(call);
     const Stream = sf[filter.streamName];
     const input = table.series.get(on);
     const what = `${kind} ${call} on ${on}`;
-    const stream = new Stream(...parameters);
+    const options = kind === "skipstream" ? {} : PROPAGATE;
+    const stream = new Stream(...parameters, options);
     const values = new Float32Array(input.length);
-    if (kind === "stream") {
+    if (kind !== "peek") {
       // Two chunks, the second through a copy and then through the original: a copy is
       // independent of its source.
       const half = input.length >> 1;
@@ -128,8 +152,9 @@ test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => 
       assertBits(joined, expected, `${what}, copy`);
       joined.set(stream.updateMany(input.subarray(half), untouched(input.length - half)), half);
       assertBits(joined, expected, `${what}, original`);
-      assert.equal(stream.bars, input.length);
-      const single = new Stream(...parameters);
+      const gaps = kind === "skipstream" ? input.filter(Number.isNaN).length : 0;
+      assert.equal(stream.bars, input.length - gaps);
+      const single = new Stream(...parameters, options);
       input.forEach((x, k) => (values[k] = single.update(x)));
     } else {
       input.forEach((x, k) => {
@@ -143,12 +168,14 @@ test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => 
 
 test("every stream of the table alive at once, fed in turn, saved and restored halfway", () => {
   const runs = table.calls
-    .filter(({ kind }) => kind === "stream")
+    .filter(({ kind }) => kind === "stream" || kind === "skipstream")
     .map((line) => {
       const { filter, parameters } = parseCall(line.call);
       const input = table.series.get(line.on);
-      const stream = new sf[filter.streamName](...parameters);
-      return { ...line, filter, parameters, input, stream, values: new Float32Array(input.length) };
+      const options = line.kind === "stream" ? PROPAGATE : {};
+      const stream = new sf[filter.streamName](...parameters, options);
+      const values = new Float32Array(input.length);
+      return { ...line, filter, parameters, options, input, stream, values };
     });
   const longest = Math.max(...runs.map((run) => run.input.length));
   for (let k = 0; k < longest; ++k) {
@@ -156,15 +183,15 @@ test("every stream of the table alive at once, fed in turn, saved and restored h
       for (const run of runs) {
         const saved = run.stream.save();
         run.stream.free();
-        run.stream = new sf[run.filter.streamName](...run.parameters).restore(saved);
+        run.stream = new sf[run.filter.streamName](...run.parameters, run.options).restore(saved);
       }
     }
     for (const run of runs) {
       if (k < run.input.length) run.values[k] = run.stream.update(run.input[k]);
     }
   }
-  for (const { call, on, values, expected } of runs) {
-    assertBits(values, expected.map(asNumberBits), `${call} on ${on}, among all`);
+  for (const { kind, call, on, values, expected } of runs) {
+    assertBits(values, expected.map(asNumberBits), `${kind} ${call} on ${on}, among all`);
   }
 });
 
@@ -183,6 +210,7 @@ test("every worked example", () => {
       input,
       ...filter.parameters.map((p) => Number(given[p])),
       untouched(input.length),
+      PROPAGATE,
     );
     let k = 0;
     for (const item of expectedText.split(" ")) {

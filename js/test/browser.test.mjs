@@ -66,9 +66,10 @@ test("the page has a line and a field per parameter for every filter of the cata
   for (const filter of drawn) assert.ok(filter.bits && filter.error === "", filter.name);
 });
 
-// The native lines ("whole", "stream") for the given calls on the DAX column, by call.
-function native(calls) {
-  const text = execFileSync(process.env.SERIESFILTERS_NATIVE_TABLE, [csv, "DAX", ...calls], {
+// The native lines ("whole", "stream", "skip" ...) for the given calls on the DAX column of a file
+// (the bundled one by default), by call.
+function native(calls, file = csv) {
+  const text = execFileSync(process.env.SERIESFILTERS_NATIVE_TABLE, [file, "DAX", ...calls], {
     encoding: "utf8",
     maxBuffer: 1 << 28,
   });
@@ -137,7 +138,16 @@ test("bad parameters and files give a message, never a wrong chart", async () =>
       /row 2 of column "close" is "abc"/,
     ],
     ["short.csv", "date,close\n2024-01-02,100\n", /fewer than two rows/],
-    ["backwards.csv", "date,close\n2024-01-03,100\n2024-01-02,101\n", /do not increase/],
+    [
+      "backwards.csv",
+      "date,close\n2024-01-02,99\n2024-01-03,100\n2024-01-02,101\n",
+      /the dates of the first column \("date"\) run backwards: line 4 \(2024-01-02\) comes after line 3 \(2024-01-03\); sort the file by date/,
+    ],
+    [
+      "repeated.csv",
+      "date,close\n2024-01-02,99\n2024-01-02,100\n2024-01-03,101\n2024-01-03,102\n",
+      /repeats 2 timestamps: 2024-01-02 \(line 3\), 2024-01-03 \(line 5\); keep one bar per time/,
+    ],
     ["names.csv", "name,close\nx,1\ny,2\n", /neither dates nor numbers/],
   ];
   const before = (await state()).series.bits;
@@ -154,7 +164,7 @@ test("bad parameters and files give a message, never a wrong chart", async () =>
     await page.evaluate(() => (document.getElementById("file").value = ""));
   }
 
-  // A good file replaces the series.
+  // A good file replaces the series; empty cells are gaps.
   const good = join(work, "good.csv");
   writeFileSync(good, "date,open,close\n2024-01-02,1,100\n2024-01-03,2,101.5\n2024-01-04,3,99\n");
   await (await page.$("#file")).uploadFile(good);
@@ -162,4 +172,56 @@ test("bad parameters and files give a message, never a wrong chart", async () =>
   now = await state();
   assert.equal(now.message, "");
   assert.deepEqual(now.series.bits, ["3F800000", "40000000", "40400000"]);
+  const gappy = join(work, "gappy.csv");
+  writeFileSync(gappy, "date,open,close\n2024-01-02,1,100\n2024-01-03,,101.5\n2024-01-04,3,99\n");
+  await (await page.$("#file")).uploadFile(gappy);
+  await page.waitForFunction(() => window.seriesfiltersPage.state().series.name === "open");
+  now = await state();
+  assert.equal(now.message, "");
+  assert.deepEqual(now.series.bits, ["3F800000", "7FC00000", "40400000"]);
+});
+
+test("empty cells are gaps the filters skip, or propagate when asked: the native bits", async () => {
+  // The bundled closes, with cells emptied here and there.
+  const lines = readFileSync(csv, "utf8").trim().split("\n");
+  const column = lines[0].split(",").indexOf("DAX");
+  const emptied = lines.map((line, i) => {
+    if (i === 0 || !(i % 97 === 5 || (i > 300 && i < 305))) return line;
+    const cells = line.split(",");
+    cells[column] = "";
+    return cells.join(",");
+  });
+  const file = join(work, "gaps.csv");
+  writeFileSync(file, `${emptied.join("\n")}\n`);
+  await (await page.$("#file")).uploadFile(file);
+  await page.waitForFunction(() => window.seriesfiltersPage.state().series.name !== "open");
+  await page.select("#column", "DAX");
+  for (const nan of ["skip", "propagate"]) {
+    await page.select("#nan", nan);
+    const { series, filters } = await state();
+    assert.ok(series.bits.includes("7FC00000"), "the series has gaps");
+    const expected = native(
+      filters.map((f) => f.call),
+      file,
+    );
+    for (const filter of filters) {
+      const kind = nan === "skip" ? "skip" : "whole";
+      const bits = asDrawn(expected[`${kind} ${filter.call}`]);
+      assert.deepEqual(filter.bits, bits, `${filter.call}, nan: ${nan}`);
+    }
+  }
+  await page.select("#nan", "skip");
+  // A replay skips the gaps as the streams do.
+  await page.select("#speed", "100000");
+  await page.click("#replay");
+  await page.waitForFunction(() => !window.seriesfiltersPage.replaying(), { timeout: 60000 });
+  const { replayed } = await state();
+  const expected = native(
+    replayed.map((r) => r.call),
+    file,
+  );
+  for (const { call, bits, nan } of replayed) {
+    assert.equal(nan, "skip");
+    assert.deepEqual(bits, asDrawn(expected[`skipstream ${call}`]), call);
+  }
 });

@@ -3,19 +3,24 @@
 // <series>: <bits>...", <call> being "Name param=value..." with factors as the hex bits of
 // their float; elements left unwritten show 7FA5A5A5. Kinds: "series" (the input), "whole" (the
 // export on the whole series), "stream" (each bar's value through a stream, committed one at a
-// time) and "peek" (before each bar is committed, the value of that bar plus one, peeked).
+// time), "peek" (before each bar is committed, the value of that bar plus one, peeked), "skip"
+// (the export with NaN elements skipped as gaps, <Name>SkipNaN) and "skipstream" (a stream that
+// skips NaN bars, bar by bar). An empty cell of a CSV file is NaN.
 //
 //   native_table                      every call of the bit table on every series of it
 //   native_table CSV COLUMN CALL...   the given calls on one column of a CSV file, by name
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bit_table.h"
+#include "seriesfilters_analysis.h"
 #include "seriesfilters_stream.h"
 
 namespace {
@@ -43,20 +48,50 @@ void Init(SeriesFilterStream* stream, Export which, const Parameters& p) {
   }
 }
 
+void SkipNaN(Export which, const Parameters& p, const std::vector<float>& input,
+             std::vector<float>* output) {
+  const auto count = static_cast<int32_t>(input.size());
+  switch (which) {
+#define SERIESFILTERS_ARGUMENT(Type, name) p.name
+#define SERIESFILTERS_SKIP(ordinal, Name, ...)                                                     \
+  case Export::k##Name:                                                                            \
+    Name##SkipNaN(input.data(), SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ARGUMENT, __VA_ARGS__), \
+                  count, output->data());                                                          \
+    return;
+    SERIESFILTERS_EXPORTS(SERIESFILTERS_SKIP)
+#undef SERIESFILTERS_SKIP
+#undef SERIESFILTERS_ARGUMENT
+  }
+}
+
 void WriteCall(Export which, const Parameters& p, const NamedSeries& series) {
   const std::string call = CallText(which, p) + " on " + series.name + ":";
   const std::vector<float> whole =
       testing_support::LibraryOutput(which, p, series.values, kUntouched);
-  std::vector<float> streamed(series.values.size(), kUntouched);
-  std::vector<float> peeked(series.values.size(), kUntouched);
+  const std::size_t n = series.values.size();
+  std::vector<float> streamed(n, kUntouched);
+  std::vector<float> peeked(n, kUntouched);
+  std::vector<float> skipped(n, kUntouched);
+  std::vector<float> skipStreamed(n, kUntouched);
   SeriesFilterStream stream;
+  SeriesFilterStream skipping;
   Init(&stream, which, p);
-  for (std::size_t k = 0; k < series.values.size(); ++k) {
+  Init(&skipping, which, p);
+  SeriesFilterStreamSetNanPolicy(&skipping, SERIESFILTERS_NAN_SKIP);
+  for (std::size_t k = 0; k < n; ++k) {
     SeriesFilterStreamPeek(&stream, series.values[k] + 1.0f, &peeked[k]);
     SeriesFilterStreamUpdate(&stream, series.values[k], &streamed[k]);
+    SeriesFilterStreamUpdate(&skipping, series.values[k], &skipStreamed[k]);
   }
-  std::printf("whole %s%s\nstream %s%s\npeek %s%s\n", call.c_str(), HexBits(whole).c_str(),
-              call.c_str(), HexBits(streamed).c_str(), call.c_str(), HexBits(peeked).c_str());
+  SkipNaN(which, p, series.values, &skipped);
+  const std::pair<const char*, const std::vector<float>*> lines[] = {{"whole", &whole},
+                                                                     {"stream", &streamed},
+                                                                     {"peek", &peeked},
+                                                                     {"skip", &skipped},
+                                                                     {"skipstream", &skipStreamed}};
+  for (const auto& [kind, values] : lines) {
+    std::printf("%s %s%s\n", kind, call.c_str(), HexBits(*values).c_str());
+  }
 }
 
 void WriteSeries(const NamedSeries& series) {
@@ -76,7 +111,7 @@ std::vector<float> Column(const char* path, const std::string& name) {
   while (std::getline(file, line)) {
     std::stringstream cells(line);
     for (int i = 0; i <= index; ++i) std::getline(cells, cell, ',');
-    values.push_back(std::strtof(cell.c_str(), nullptr));
+    values.push_back(cell.empty() ? std::nanf("") : std::strtof(cell.c_str(), nullptr));
   }
   return values;
 }

@@ -22,22 +22,26 @@ const require = createRequire(import.meta.url);
 const bits = (floats) =>
   Array.from(new Uint32Array(floats.buffer, floats.byteOffset, floats.length));
 
-test("every export of the catalogue has its function, stream class and declarations", () => {
+test("every export of the catalogue has its function, stream and bank classes and declarations", () => {
   const declarations = { mts: read("dist/index.d.mts"), cts: read("dist/index.d.cts") };
   assert.equal(sf.filters.length, catalogue.length);
   catalogue.forEach((entry, i) => {
     const jsName = entry.name.charAt(0).toLowerCase() + entry.name.slice(1);
     const streamName = `${entry.name}Stream`;
+    const bankName = `${entry.name}Bank`;
     const names = entry.parameters.map((p) => p.name);
     assert.equal(typeof sf[jsName], "function", jsName);
     assert.equal(sf[jsName].name, jsName);
     assert.equal(Object.getPrototypeOf(sf[streamName]), sf.Stream, streamName);
     assert.equal(sf[streamName].name, streamName);
+    assert.equal(Object.getPrototypeOf(sf[bankName]), sf.Bank, bankName);
+    assert.equal(sf[bankName].name, bankName);
     assert.deepEqual(sf.filters[i], {
       ordinal: entry.ordinal,
       name: entry.name,
       jsName,
       streamName,
+      bankName,
       summary: entry.summary,
       unwritten: entry.unwritten,
       linear: entry.linear,
@@ -55,7 +59,9 @@ test("every export of the catalogue has its function, stream class and declarati
     const signature = names.map((name) => `${name}: number`).join(", ");
     for (const [kind, text] of Object.entries(declarations)) {
       const what = `${jsName} in index.d.${kind}`;
-      const fn = `export function ${jsName}(series: Series, ${signature}, out?: Float32Array): Float32Array;`;
+      const fn =
+        `export function ${jsName}(series: Series, ${signature}, out?: Float32Array, ` +
+        "options?: SeriesOptions): Float32Array;";
       const at = text.indexOf(fn);
       assert.ok(at > 0, `${what}: no declaration`);
       const doc = text.slice(text.lastIndexOf("/**", at), at);
@@ -66,7 +72,25 @@ test("every export of the catalogue has its function, stream class and declarati
         text.includes(`export class ${streamName} extends Stream {`),
         `${streamName} in .d.${kind}`,
       );
-      assert.ok(text.includes(`  constructor(${signature});`), `${streamName} in .d.${kind}`);
+      assert.ok(
+        text.includes(`  constructor(${signature}, options?: StreamOptions);`),
+        `${streamName} in .d.${kind}`,
+      );
+      const perSymbol = names.map((name) => `${name}: PerSymbol`);
+      for (const line of [
+        `export class ${bankName} extends Bank {`,
+        `  constructor(symbols: number, ${perSymbol.join(", ")}, options?: StreamOptions);`,
+        `  constructor(symbols: number, parameters: { ${perSymbol.join("; ")} } & StreamOptions);`,
+        `  getStream(symbol: number): ${streamName};`,
+        `export function settlingBars(name: "${jsName}" | "${entry.name}", ${signature}, ` +
+          "options?: SettlingOptions): number;",
+      ]) {
+        assert.ok(text.includes(line), `${line} in .d.${kind}`);
+      }
+      const response =
+        `export function response(name: "${jsName}" | "${entry.name}", ${signature}, ` +
+        "periods: Series): FrequencyResponse;";
+      assert.equal(text.includes(response), entry.linear, `response of ${jsName} in .d.${kind}`);
     }
   });
 });
@@ -113,12 +137,20 @@ test("the package carries the library's version, the MIT licence and a README of
   const readme = read("README.md");
   for (const filter of sf.filters) {
     assert.ok(
-      readme.includes(`\`${filter.jsName}(series, ${filter.parameters.join(", ")}, out?)\``),
+      readme.includes(
+        `\`${filter.jsName}(series, ${filter.parameters.join(", ")}, out?, options?)\``,
+      ),
       filter.jsName,
     );
     assert.ok(
-      readme.includes(`\`new ${filter.streamName}(${filter.parameters.join(", ")})\``),
+      readme.includes(`\`new ${filter.streamName}(${filter.parameters.join(", ")}, options?)\``),
       filter.streamName,
+    );
+    assert.ok(
+      readme.includes(
+        `\`new ${filter.bankName}(symbols, ${filter.parameters.join(", ")}, options?)\``,
+      ),
+      filter.bankName,
     );
   }
   const tarball = process.env.SERIESFILTERS_NPM_TARBALL;

@@ -57,6 +57,7 @@ const filters = entries.map((entry) => ({
   ...entry,
   jsName: lowerFirst(entry.name),
   streamName: `${entry.name}Stream`,
+  bankName: `${entry.name}Bank`,
 }));
 const names = [
   "ready",
@@ -64,8 +65,11 @@ const names = [
   "maxLength",
   "memoryUsage",
   "filters",
+  "settlingBars",
+  "response",
   "Stream",
-  ...filters.flatMap((f) => [f.jsName, f.streamName]),
+  "Bank",
+  ...filters.flatMap((f) => [f.jsName, f.streamName, f.bankName]),
 ];
 
 // ---- The three builds ----
@@ -127,9 +131,13 @@ function declarations(self) {
     "/** The whole-series functions' names here. */\n" +
     `export type FunctionName = ${union(filters.map((f) => f.jsName))};\n` +
     "/** The stream classes' names here. */\n" +
-    `export type StreamName = ${union(filters.map((f) => f.streamName))};\n`;
+    `export type StreamName = ${union(filters.map((f) => f.streamName))};\n` +
+    "/** The bank classes' names here. */\n" +
+    `export type BankName = ${union(filters.map((f) => f.bankName))};\n`;
   for (const f of filters) {
     const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
+    const perSymbol = f.parameters.map((p) => `${p.name}: PerSymbol`).join(", ");
+    const byName = f.parameters.map((p) => `${p.name}: PerSymbol`).join("; ");
     text +=
       "\n" +
       comment([
@@ -137,20 +145,82 @@ function declarations(self) {
         "",
         `Returns the filtered series as a new Float32Array, or writes it into \`out\`. ` +
           UNWRITTEN[f.unwritten],
+        'With nan: "skip" (the default), NaN elements are gaps: each other element is the ' +
+          "filter's on the series without them, and the gaps are NaN (in `out`, as they were). " +
+          'nan: "propagate" lets a NaN enter the recursion, as the C export does.',
         "A series of another type or a parameter that is not a number is a TypeError.",
         "@param series The series, element 0 the earliest.",
         ...f.parameters.map(parameterDoc),
         "@param out A Float32Array of the series' length to write into instead.",
+        "@param options nan: what a NaN element does; out: as the argument.",
       ]) +
-      `export function ${f.jsName}(series: Series, ${signature}, out?: Float32Array): Float32Array;\n` +
+      `export function ${f.jsName}(series: Series, ${signature}, out?: Float32Array, options?: SeriesOptions): Float32Array;\n` +
+      `export function ${f.jsName}(series: Series, ${signature}, options: SeriesOptions): Float32Array;\n` +
       comment([
         `${f.summary}`,
         "",
         `One bar at a time: the value for bar k is element k of ${f.jsName}() on bars 0 to k.`,
       ]) +
       `export class ${f.streamName} extends Stream {\n` +
-      comment(f.parameters.map(parameterDoc), "  ") +
-      `  constructor(${signature});\n}\n`;
+      comment(
+        [
+          ...f.parameters.map(parameterDoc),
+          '@param options nan: "skip" (the default) or "propagate".',
+        ],
+        "  ",
+      ) +
+      `  constructor(${signature}, options?: StreamOptions);\n` +
+      `  readonly name: "${f.streamName}";\n}\n` +
+      comment([
+        `${f.summary}`,
+        "",
+        `A ${f.streamName} for each of many symbols, moved on by one bar each per update().`,
+      ]) +
+      `export class ${f.bankName} extends Bank {\n` +
+      comment(
+        [
+          "@param symbols The number of symbols, from 1.",
+          ...f.parameters.map(
+            (p) => `${parameterDoc(p)} One number for every symbol, or one per symbol.`,
+          ),
+          '@param options nan: "skip" (the default: a NaN bar is an absent symbol) or "propagate".',
+        ],
+        "  ",
+      ) +
+      `  constructor(symbols: number, ${perSymbol}, options?: StreamOptions);\n` +
+      comment(
+        ["The parameters by name, each one number or one per symbol, and the options."],
+        "  ",
+      ) +
+      `  constructor(symbols: number, parameters: { ${byName} } & StreamOptions);\n` +
+      `  readonly name: "${f.bankName}";\n` +
+      `  getStream(symbol: number): ${f.streamName};\n` +
+      `  setStream(symbol: number, stream: ${f.streamName}): this;\n}\n`;
+  }
+  const names = (f) => union([f.jsName, f.name]);
+  text +=
+    "\n" +
+    comment([
+      "The bars the filter takes to settle: after a step of the level, and from the start of a",
+      "constant series, the bars until every later value lies within `tolerance` (a fraction,",
+      "default 0.01) of where it settles. Infinity where it never settles (unstable or NaN",
+      "parameters). A tolerance outside (0, 1) is a RangeError.",
+    ]);
+  for (const f of filters) {
+    const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
+    text += `export function settlingBars(name: ${names(f)}, ${signature}, options?: SettlingOptions): number;\n`;
+  }
+  const linear = filters.filter((f) => f.linear);
+  text +=
+    "\n" +
+    comment([
+      "The gain, phase (radians) and group delay (bars) of a linear filter at cycles of the given",
+      "periods in bars (Infinity: the trend, where the delay is the lag), from the coefficients",
+      `it runs with. Linear: ${linear.map((f) => f.jsName).join(", ")}; the others are a RangeError.`,
+    ]);
+  for (const f of linear) {
+    const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
+    text += `export function response(name: ${names(f)}, ${signature}, periods: Series): FrequencyResponse;\n`;
   }
   const template = readFileSync(join(js, "src", "index.d.ts"), "utf8");
   return (
@@ -179,12 +249,13 @@ function filterTable() {
       )
       .join("<br>");
     return (
-      `| \`${f.jsName}(series, ${list}, out?)\`<br>\`new ${f.streamName}(${list})\` | ` +
+      `| \`${f.jsName}(series, ${list}, out?, options?)\`<br>\`new ${f.streamName}(${list}, options?)\`` +
+      `<br>\`new ${f.bankName}(symbols, ${list}, options?)\` | ` +
       `${f.summary} ${UNWRITTEN[f.unwritten]} | ${parameters} |`
     );
   });
   return [
-    "| Function and stream class | What it computes | Parameters |",
+    "| Function, stream and bank class | What it computes | Parameters |",
     "| --- | --- | --- |",
     ...rows,
   ].join("\n");
