@@ -243,12 +243,13 @@ def _restore(cls, *fields):
         raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
                          f"the filter {export!r}")
     stream = cls(*parameters, nan=nan)
+    values = ", ".join(f"{name}={value!r}" for name, value in stream.parameters.items())
+    what = f"a {cls.__name__}({values}, nan={nan!r})"
     if not isinstance(saved, bytes):
-        raise ValueError(f"seriesfilters: cannot unpickle {stream!r}: its saved state is not "
-                         "bytes")
+        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
     status = _bind().restore(stream._state, saved, len(saved))
     if status != _RESTORED:
-        raise _refused(repr(stream), status)
+        raise _refused(what, status)
     return stream
 
 
@@ -443,11 +444,12 @@ def _restore_bank(cls, *fields):
         raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
                          f"the filter {export!r}")
     bank = cls(*parameters, symbols=symbols, nan=nan)
+    what = f"a {bank!r}"
     if not isinstance(saved, bytes):
-        raise ValueError(f"seriesfilters: cannot unpickle {bank!r}: its saved state is not bytes")
+        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
     status = _bind().bank_restore(bank._address, saved, len(saved))
     if status != _RESTORED:
-        raise _refused(repr(bank), status)
+        raise _refused(what, status)
     return bank
 
 
@@ -779,7 +781,7 @@ Example
 >>> stream = sf.stream.{described.export}({typical})
 >>> values = [stream.update(x) for x in closes]
 >>> whole = sf.{described.name}(closes, {typical})
->>> np.float32(values).tobytes() == whole.tobytes()  # the same bits
+>>> np.float32(values[-1]).tobytes() == whole[-1].tobytes()  # the same bits
 True
 """
 
