@@ -156,8 +156,10 @@ class _Library:
         else:
             self.step, self.peek_step = _by_ctypes(update), _by_ctypes(peek)
             self.fast_tick = self.fast_peek_tick = None
-        self.tick = self.fast_tick or _tick_by_ctypes(bank_update)
-        self.peek_tick = self.fast_peek_tick or _tick_by_ctypes(bank_peek)
+        self.ctypes_tick, self.ctypes_peek_tick = (_tick_by_ctypes(bank_update),
+                                                   _tick_by_ctypes(bank_peek))
+        self.tick = self.fast_tick or self.ctypes_tick
+        self.peek_tick = self.fast_peek_tick or self.ctypes_peek_tick
 
     def text(self, status: int) -> str:
         return self.status_text(status).decode()
