@@ -756,23 +756,27 @@ PyObject* Tick(Function tick, PyObject* const* args, Py_ssize_t nargs) {
   const auto count = static_cast<int32_t>(symbols);
   int32_t stored = 0;
   auto run = [&]() -> bool {
-    if (bars.IsFloat()) {
-      std::fill(values, values + count, kNan);
-      stored = tick(bank, static_cast<const float*>(bars.buffer.buf), mask, values, nullptr);
-      return true;
-    }
-    // float64: rounded into out and ticked in place, then NaN where nothing was stored.
-    std::vector<uint8_t> written;
+    // The library marks the values it stores; NaN goes only where it stored none, so that a tick
+    // whose every symbol has a value (the usual one) costs no pass over out.
+    thread_local std::vector<uint8_t> written;
     try {
-      written.resize(static_cast<std::size_t>(count));
+      if (written.size() < static_cast<std::size_t>(count)) written.resize(count);
     } catch (const std::bad_alloc&) {
       return false;
     }
-    const double* source = static_cast<const double*>(bars.buffer.buf);
-    for (int32_t s = 0; s < count; ++s) values[s] = static_cast<float>(source[s]);
-    stored = tick(bank, values, mask, values, written.data());
-    for (int32_t s = 0; s < count; ++s) {
-      if (stored < 0 || written[s] == 0) values[s] = kNan;
+    const float* input = static_cast<const float*>(bars.buffer.buf);
+    if (bars.IsDouble()) {  // rounded into out and ticked in place
+      const double* source = static_cast<const double*>(bars.buffer.buf);
+      for (int32_t s = 0; s < count; ++s) values[s] = static_cast<float>(source[s]);
+      input = values;
+    }
+    stored = tick(bank, input, mask, values, written.data());
+    if (stored < 0) {
+      std::fill(values, values + count, kNan);
+    } else if (stored < count) {
+      for (int32_t s = 0; s < count; ++s) {
+        if (written[s] == 0) values[s] = kNan;
+      }
     }
     return true;
   };

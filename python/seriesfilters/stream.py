@@ -70,6 +70,7 @@ _OTHER_PARAMETERS = -7
 _POLICY_CODES = {"propagate": 0, "skip": 1}
 
 _NAN = math.nan
+_ndarray, _empty, _FLOAT32 = np.ndarray, np.empty, np.dtype(np.float32)
 
 
 class SeriesFilterStream(ctypes.Structure):
@@ -169,13 +170,19 @@ _lock = threading.Lock()
 _bound: _Library | None = None  # published when complete
 
 
+# The compiled module's bank ticks once bound (None on the ctypes path), for Bank.update and peek.
+_fast_tick = _fast_peek_tick = None
+
+
 def _bind() -> _Library:
     """Loads the companion library and binds its stream and bank functions, once."""
-    global _bound
+    global _bound, _fast_tick, _fast_peek_tick
     if _bound is None:
         with _lock:
             if _bound is None:
-                _bound = _Library()
+                library = _Library()
+                _fast_tick, _fast_peek_tick = library.fast_tick, library.fast_peek_tick
+                _bound = library
     return _bound
 
 
@@ -465,13 +472,14 @@ class Bank:
 
     def _start(self, values: tuple, symbols, nan: str) -> None:
         self._nan = _policy(nan)
-        labels = None if symbols is None else _labels(symbols)
+        numbered = isinstance(symbols, range) and symbols.start == 0 and symbols.step == 1
+        labels = None if symbols is None or numbered else _labels(symbols)
         if labels is None:  # a pandas Series of parameters names the symbols
             for value in values:
                 if type(value).__module__.startswith("pandas") and hasattr(value, "index"):
                     labels = _labels(value.index)
                     break
-        count = None if labels is None else len(labels)
+        count = len(symbols) if numbered else None if labels is None else len(labels)
         parameters = []
         for parameter, value in zip(self.filter.parameters, values):
             if _arguments.is_grid(value):
@@ -551,12 +559,12 @@ class Bank:
         if self._index is None:
             import pandas as pd
 
-            self._index = pd.Index(list(self._labels))
+            self._index = pd.Index(self._labels)  # a RangeIndex for symbols 0 to n - 1
         return self._index
 
     # ---- Ticks ----
 
-    def update(self, bars, present=None):
+    def update(self, bars, present=None, *, out=None):
         """Commits one bar per symbol and returns each symbol's value, float32, NaN where it has
         none (absent, or an element its whole-series function leaves unwritten; with
         nan="skip", a NaN bar is absent too).
@@ -566,34 +574,34 @@ class Bank:
         (those not in it are absent). present: None (all present), or one bool per bar, False for
         the symbols that have no bar this tick: their state is untouched. The result is of the
         bars' kind: a numpy array in the bank's order, or a pandas Series with the bars' index
-        and name."""
-        fast = _bind().fast_tick
-        if (fast is not None and bars.__class__ is np.ndarray
-                and (present is None or present.__class__ is np.ndarray)):
-            out = np.empty(self._count, dtype=np.float32)
-            stored = fast(self._address, bars, present, out)
+        and name. out: for numpy bars, a float32 array of one element per symbol to write the
+        values into (and return) instead of a new one."""
+        if (out is None and bars.__class__ is _ndarray and _fast_tick is not None
+                and (present is None or present.__class__ is _ndarray)):
+            values = _empty(self._count, _FLOAT32)
+            stored = _fast_tick(self._address, bars, present, values)
             if stored is not None:
                 if stored < 0:
                     raise _bad_state("bank")
-                return out
-        return self._tick(bars, present, _bind().tick)
+                return values
+        return self._tick(bars, present, out, _bind().tick)
 
-    def peek(self, bars, present=None):
+    def peek(self, bars, present=None, *, out=None):
         """What update(bars, present) would return now, committing nothing: for the bars still
         forming. The bank is not changed."""
-        fast = _bind().fast_peek_tick
-        if (fast is not None and bars.__class__ is np.ndarray
-                and (present is None or present.__class__ is np.ndarray)):
-            out = np.empty(self._count, dtype=np.float32)
-            stored = fast(self._address, bars, present, out)
+        if (out is None and bars.__class__ is _ndarray and _fast_peek_tick is not None
+                and (present is None or present.__class__ is _ndarray)):
+            values = _empty(self._count, _FLOAT32)
+            stored = _fast_peek_tick(self._address, bars, present, values)
             if stored is not None:
                 if stored < 0:
                     raise _bad_state("bank")
-                return out
-        return self._tick(bars, present, _bind().peek_tick)
+                return values
+        return self._tick(bars, present, out, _bind().peek_tick)
 
-    def _tick(self, bars, present, tick):
-        """The general path: any input checked, aligned by symbol, then the tick."""
+    def _tick(self, bars, present, given, tick):
+        """The general path: any input checked, aligned by symbol, then the tick (into `given`
+        when it is an array of the bank's size)."""
         count = self._count
         labelled = type(bars).__module__.startswith("pandas")
         if labelled:
@@ -619,7 +627,19 @@ class Bank:
         if values.dtype not in (np.float32, np.float64):
             values = values.astype(np.float32)
         values = np.ascontiguousarray(values)
-        if labelled and not bars.index.equals(self._pandas_index()):
+        if given is not None:
+            if labelled:
+                raise TypeError("out: only for numpy or list bars (a pandas result is a new "
+                                "Series)")
+            if (type(given) is not np.ndarray or given.dtype != np.float32
+                    or given.shape != (count,) or not given.flags.c_contiguous
+                    or not given.flags.writeable):
+                raise ValueError(f"out must be a writable C-contiguous float32 array of shape "
+                                 f"({count},)")
+            if np.may_share_memory(given, values) or (
+                    present is not None and np.may_share_memory(given, present)):
+                raise ValueError("out must not overlap bars or present")
+        if labelled and not (bars.index is self._index or bars.index.equals(self._pandas_index())):
             positions = self._pandas_index().get_indexer(bars.index)
             if (positions < 0).any():
                 unknown = list(bars.index[positions < 0][:5])
@@ -638,7 +658,7 @@ class Bank:
             return pd.Series(out[positions], index=bars.index, name=bars.name, copy=False)
         if values.size != count:
             raise ValueError(f"bars: {values.size} bars for the bank's {count} symbols")
-        out = np.empty(count, dtype=np.float32)
+        out = np.empty(count, dtype=np.float32) if given is None else given
         if tick(self._address, values, present, out) < 0:
             raise _bad_state("bank")
         if labelled:

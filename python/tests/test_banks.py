@@ -37,13 +37,13 @@ def path(request):
             pytest.fail("the compiled module is not in use")
         yield request.param
         return
-    saved = (library.fast_tick, library.fast_peek_tick, library.tick, library.peek_tick)
-    library.fast_tick = library.fast_peek_tick = None
+    saved = (stream._fast_tick, stream._fast_peek_tick, library.tick, library.peek_tick)
+    stream._fast_tick = stream._fast_peek_tick = None
     library.tick, library.peek_tick = library.ctypes_tick, library.ctypes_peek_tick
     try:
         yield request.param
     finally:
-        library.fast_tick, library.fast_peek_tick, library.tick, library.peek_tick = saved
+        stream._fast_tick, stream._fast_peek_tick, library.tick, library.peek_tick = saved
 
 
 def assert_bits(got, want, what):
@@ -123,6 +123,22 @@ def test_float64_lists_and_present_masks_give_the_float32_bits(path, name):
         want = banks[0].update(row.astype(np.float32), present)
         assert_bits(banks[1].update(row, present), want, f"float64, tick {t}")
         assert_bits(banks[2].update(row.tolist(), present.tolist()), want, f"lists, tick {t}")
+
+
+@pytest.mark.parametrize("method", ["update", "peek"])
+def test_out_receives_the_values(path, method):
+    banks = [stream.LaguerreOscillatorBank(0.8, [10, 20, 30]) for _ in range(2)]
+    out = np.full(3, 7.0, dtype=np.float32)
+    for t in range(120):
+        row = np.float32([100 + t % 7, 50 - t % 3, np.nan if t % 5 == 0 else t])
+        want = getattr(banks[0], method)(row)
+        assert getattr(banks[1], method)(row, out=out) is out
+        assert_bits(out, want, f"tick {t}")
+    for bad in (np.empty(4, np.float32), np.empty(3), np.empty(6, np.float32)[::2]):
+        with pytest.raises(ValueError, match="out must be"):
+            getattr(banks[1], method)(row, out=bad)
+    with pytest.raises(ValueError, match="overlap"):
+        getattr(banks[1], method)(out, out=out)
 
 
 def test_a_pandas_series_is_taken_by_symbol(path):
