@@ -7,6 +7,7 @@ import importlib
 import math
 import os
 import re
+from pathlib import Path
 
 import numpy as np
 import pandas as pd
@@ -211,3 +212,42 @@ def test_times_in_order_and_other_indexes_are_taken():
         assert (got.to_numpy().view(np.uint32) == want.view(np.uint32)).all()
     sorted_later = pd.Series(values, index=DAYS[::-1]).sort_index()
     assert sf.super_smoother(sorted_later, 10).index.equals(DAYS)
+
+
+# ---- What the docs say ----
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def test_the_docs_table_of_settling_and_lag_is_the_librarys():
+    text = (ROOT / "docs" / "python.md").read_text()
+    rows = re.findall(r"^\| `(\w+)` \| ([^|]+) \| (\d+) \| (\d) \| ([^|]+) \| ([^|]+) \|$", text,
+                      re.MULTILINE)
+    assert [row[0] for row in rows] == [d.name for d in FILTERS]
+    for (name, parameters, settle, first, lag, at20), described in zip(rows, FILTERS):
+        assert parameters == ", ".join(f"{p.name}={v}" for p, v in
+                                       zip(described.parameters, described.typical)), name
+        assert int(settle) == sf.settling_bars(name, *described.typical), name
+        assert int(first) == described.first_written, name
+        if not described.linear:
+            assert lag == at20 == "not linear", name
+            continue
+        frame = sf.response(name, *described.typical, periods=[math.inf, 20])
+        trend = frame["delay"].iloc[0]
+        assert lag == ("none (gain 0)" if math.isnan(trend) else f"{abs(trend):.2f}"), name
+        assert at20 == f"{frame['delay'].iloc[1]:.2f}", name
+
+
+def test_the_readme_quotes_the_oscillators_start_as_the_library_gives_it():
+    text = " ".join((ROOT / "README.md").read_text().split())
+    quoted = re.search(r"bar (\d+) of the DAX closes is −([\d.]+) on the whole series and "
+                       r"−([\d.]+) when the series starts (\d+) bars later, and every bar of the "
+                       r"two differs \(by (\d+)% here\)", text)
+    assert quoted, "the README's sentence on the oscillators' start"
+    bar, whole, late, later, percent = quoted.groups()
+    bar, later = int(bar), int(later)
+    closes = pd.read_csv(ROOT / "data" / "eu_stock_markets.csv")["DAX"].to_numpy(np.float32)
+    full = sf.cybernetic_oscillator(closes, 48, 10)
+    started = sf.cybernetic_oscillator(closes[later:], 48, 10)
+    assert f"{-full[bar]:.4f}" == whole and f"{-started[bar - later]:.4f}" == late
+    assert round((full[bar] / started[bar - later] - 1) * 100) == int(percent)
