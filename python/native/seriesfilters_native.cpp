@@ -121,13 +121,47 @@ PyObject* float32 = nullptr;    // numpy.float32's dtype
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
-// NaN where the export will write nothing: with NaN taken as gaps, or for an oscillator, the
-// whole output before the call (its input must then be elsewhere); otherwise element 0 after it.
-void BeforeCall(const Export& entry, float* y, int32_t n, bool skip) {
-  if ((skip || entry.mayLeaveAll) && n > 0) std::fill(y, y + n, kNan);
+// NaN where the export will write nothing: for an oscillator, the whole output before the call
+// (its input must then be elsewhere); otherwise after it, element 0, or with NaN taken as gaps
+// (MarkGaps) the gaps and the first element that is not one.
+void BeforeCall(const Export& entry, float* y, int32_t n) {
+  if (entry.mayLeaveAll && n > 0) std::fill(y, y + n, kNan);
 }
 void AfterCall(const Export& entry, float* y, int32_t n, bool skip) {
-  if (!skip && entry.firstUnwritten && n > 0) y[0] = kNan;
+  if (!skip && !entry.mayLeaveAll && entry.firstUnwritten && n > 0) y[0] = kNan;
+}
+
+// Whether n contiguous elements may hold a NaN: x - x is 0 but for NaN and infinities, summed in
+// eight independent sums so that the pass runs at the speed of its loads.
+template <class T>
+bool MayHaveNaN(const T* x, int32_t n) {
+  T sums[8] = {};
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) sums[k] += x[i + k] - x[i + k];
+  }
+  T total = 0;
+  for (; i < n; ++i) total += x[i] - x[i];
+  for (T sum : sums) total += sum;
+  return total != total;
+}
+
+// With NaN taken as gaps, after the call: the quiet NaN at each gap of the lane's source (n
+// elements, step apart), which the call leaves as it was (in place: the input's NaN, whatever its
+// payload), and at its first element that is not a gap where the export leaves element 0
+// unwritten. Reads the source once; writes only there, so a lane without gaps costs no writes.
+template <class T>
+void MarkGaps(const Export& entry, const T* source, int64_t step, float* y, int32_t n) {
+  if (entry.mayLeaveAll) return;  // filled with NaN before the call
+  int32_t i = 0;
+  if (entry.firstUnwritten) {
+    for (; i < n && std::isnan(source[i * step]); ++i) y[i] = kNan;
+    if (i < n) y[i++] = kNan;
+  }
+  if (step == 1 && !MayHaveNaN(source + i, n - i)) return;
+  for (; i < n; ++i) {
+    if (std::isnan(source[i * step])) y[i] = kNan;
+  }
 }
 
 // A buffer view that releases itself.
@@ -282,11 +316,11 @@ bool Overlap(const Py_buffer& a, const Py_buffer& b) {
 bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bool skip) {
   int32_t n = static_cast<int32_t>(in.buffer.shape[0]);
   const float* x = static_cast<const float*>(in.buffer.buf);
-  std::vector<float> scratch;  // float64 input rounded to float32, where y is filled with NaN
+  std::vector<float> scratch;  // an oscillator's float64 input rounded to float32
   if (in.IsDouble()) {         // rounded to float32 into the output and filtered in place
     const double* source = static_cast<const double*>(in.buffer.buf);
     float* rounded = y;
-    if (entry.mayLeaveAll || skip) {
+    if (entry.mayLeaveAll) {
       try {
         scratch.resize(n);
       } catch (const std::bad_alloc&) {
@@ -299,9 +333,14 @@ bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bo
     x = rounded;
   }
   auto run = [&] {
-    BeforeCall(entry, y, n, skip);
+    BeforeCall(entry, y, n);
     entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
     AfterCall(entry, y, n, skip);
+    if (skip && in.IsDouble()) {
+      MarkGaps(entry, static_cast<const double*>(in.buffer.buf), 1, y, n);
+    } else if (skip) {
+      MarkGaps(entry, static_cast<const float*>(in.buffer.buf), 1, y, n);
+    }
   };
   if (n < 4096) {  // releasing the lock costs more than filtering a short series
     run();
@@ -449,10 +488,10 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
   std::array<float*, kChunk> y;
   std::array<int32_t, kChunk> n;
   std::array<float*, kChunk> gathered;
-  // float64 or strided lanes are gathered into their outputs and filtered in place; into scratch
-  // instead where the output is filled with NaN first (an oscillator's, or with NaN as gaps).
+  // float64 or strided lanes are gathered into their outputs and filtered in place, an
+  // oscillator's into scratch instead, since its output is filled with NaN first.
   bool gathers = lanes.isDouble || lanes.xStep != 1;
-  bool copies = gathers && (lanes.entry->mayLeaveAll || lanes.skip);
+  bool copies = gathers && lanes.entry->mayLeaveAll;
   std::vector<float> scratch;
   for (Py_ssize_t start = first, size; start < last; start += size) {
     size = std::min(kChunk, last - start);
@@ -495,13 +534,24 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
       Py_ssize_t lane = start + k;
       x[k] = gathers ? gathered[k] : reinterpret_cast<const float*>(lanes.x) + lanes.xOffsets[lane];
       n[k] = lanes.counts[lane];
-      BeforeCall(*lanes.entry, y[k], n[k], lanes.skip);
+      BeforeCall(*lanes.entry, y[k], n[k]);
     }
     std::array<const char*, kMostParameters> p{};
     for (int k = 0; k < lanes.entry->parameterCount; ++k) p[k] = lanes.p[k] + 4 * start;
     lanes.entry->callMany(lanes.skip ? lanes.entry->manySkip : lanes.entry->many,
                           static_cast<int32_t>(size), x.data(), n.data(), p.data(), y.data());
-    for (Py_ssize_t k = 0; k < size; ++k) AfterCall(*lanes.entry, y[k], n[k], lanes.skip);
+    for (Py_ssize_t k = 0; k < size; ++k) {
+      AfterCall(*lanes.entry, y[k], n[k], lanes.skip);
+      if (!lanes.skip) continue;
+      const int64_t offset = lanes.xOffsets[start + k];
+      if (lanes.isDouble) {
+        MarkGaps(*lanes.entry, reinterpret_cast<const double*>(lanes.x) + offset, lanes.xStep,
+                 y[k], n[k]);
+      } else {
+        MarkGaps(*lanes.entry, reinterpret_cast<const float*>(lanes.x) + offset, lanes.xStep,
+                 y[k], n[k]);
+      }
+    }
   }
 }
 
