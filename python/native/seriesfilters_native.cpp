@@ -361,8 +361,9 @@ bool IsOneSeries(const View& in) {
 
 // call(ordinal, series, out, skip, *parameters): the whole call for the common case, a 1-D
 // contiguous float32 or float64 numpy array with plain int and float parameters, skip True (NaN
-// elements are gaps) or False and out None or a float32 array of its length that does not overlap it. Returns the
-// result, or None, doing nothing, for any other case (which the package then handles).
+// elements are gaps) or False and out None or a float32 array of its length that does not overlap
+// it. Returns the result, or None, doing nothing, for any other case (which the package then
+// handles).
 PyObject* Call(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs < 4) {
     PyErr_SetString(PyExc_TypeError, "call takes at least 4 arguments");
@@ -545,11 +546,11 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
       if (!lanes.skip) continue;
       const int64_t offset = lanes.xOffsets[start + k];
       if (lanes.isDouble) {
-        MarkGaps(*lanes.entry, reinterpret_cast<const double*>(lanes.x) + offset, lanes.xStep,
-                 y[k], n[k]);
+        MarkGaps(*lanes.entry, reinterpret_cast<const double*>(lanes.x) + offset, lanes.xStep, y[k],
+                 n[k]);
       } else {
-        MarkGaps(*lanes.entry, reinterpret_cast<const float*>(lanes.x) + offset, lanes.xStep,
-                 y[k], n[k]);
+        MarkGaps(*lanes.entry, reinterpret_cast<const float*>(lanes.x) + offset, lanes.xStep, y[k],
+                 n[k]);
       }
     }
   }
