@@ -142,7 +142,10 @@ def test_streams_take_and_give_polars_and_arrow():
     got = sf.stream.SuperSmoother(20).update_many(pl.Series("close", values))
     assert isinstance(got, pl.Series) and got.name == "close"
     assert (bits(got.to_numpy()) == bits(wanted)).all()
-    with_nulls = pl.Series("close", values).scatter([3, 50, 51], None)
+    holes = values.copy()
+    holes[[3, 50, 51]] = np.nan
+    with_nulls = pl.Series("close", holes).fill_nan(None)  # nulls, not NaN
+    assert with_nulls.null_count() == 3
     got = sf.stream.SuperSmoother(20).update_many(with_nulls)
     assert np.isnan(got.to_numpy()[[3, 50, 51]]).all()
     assert (bits(got.to_numpy()) == bits(sf.super_smoother(with_nulls.to_numpy(), 20))).all()
