@@ -33,7 +33,7 @@ sf.stream.SuperSmoother(20).update("1.0")  # type: ignore[arg-type]
 sf.super_smoother(closes, 20, nan="drop")  # type: ignore[call-overload]
 
 bank = sf.stream.SuperSmootherBank([10, 20], symbols=["A", "B"])
-assert_type(bank.update(np.array([1.0, 2.0])), NDArray[np.float32])
+assert_type(bank.update(closes[:2]), NDArray[np.float32])
 assert_type(bank.stream("A"), sf.stream.SuperSmoother)
 assert_type(bank.bars("B"), int)
 assert_type(sf.settling_bars("super_smoother", 20), int)
