@@ -4,8 +4,9 @@
 // from the export list (export_list.h, written from the catalogue), so each export's parameter
 // types and unwritten elements come from there. Arguments are checked by the package; this module
 // checks only what keeps memory safe (formats, lengths, bounds) and, on the fast path, what makes
-// a call suitable for it. It also takes a stream's bar to the companion library, without ctypes'
-// conversions.
+// a call suitable for it. With NaN elements taken as gaps it calls <Name>SkipNaN and
+// <Name>ManySkipNaN instead. It also takes a stream's bar, and a bank's tick, to the companion
+// library, without ctypes' conversions.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -25,6 +26,7 @@
 #include "export_list.h"
 #include "memory_pool.h"
 #include "seriesfilters.h"
+#include "seriesfilters_bank.h"
 #include "seriesfilters_stream.h"
 
 namespace {
@@ -84,6 +86,8 @@ struct Export {
                    float* const*);
   void* one = nullptr;
   void* many = nullptr;
+  void* oneSkip = nullptr;   // <Name>SkipNaN: NaN elements are gaps
+  void* manySkip = nullptr;  // <Name>ManySkipNaN
 };
 
 template <class... Types>
@@ -117,25 +121,47 @@ PyObject* float32 = nullptr;    // numpy.float32's dtype
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
-// Skips a lane's leading NaN (when asked), leaving NaN before its first number, and returns the
-// count left for the export.
-int32_t SkipLeading(const float*& x, float*& y, int32_t n, bool skip) {
-  if (n <= 0 || !skip || !std::isnan(x[0])) return n;
-  int32_t first = 1;
-  while (first < n && std::isnan(x[first])) ++first;
-  std::fill(y, y + first, kNan);
-  x += first;
-  y += first;
-  return n - first;
-}
-
-// NaN where the export will write nothing: an oscillator's whole output before the call (its
-// input must then be elsewhere), element 0 after it.
+// NaN where the export will write nothing: for an oscillator, the whole output before the call
+// (its input must then be elsewhere); otherwise after it, element 0, or with NaN taken as gaps
+// (MarkGaps) the gaps and the first element that is not one.
 void BeforeCall(const Export& entry, float* y, int32_t n) {
   if (entry.mayLeaveAll && n > 0) std::fill(y, y + n, kNan);
 }
-void AfterCall(const Export& entry, float* y, int32_t n) {
-  if (entry.firstUnwritten && n > 0) y[0] = kNan;
+void AfterCall(const Export& entry, float* y, int32_t n, bool skip) {
+  if (!skip && !entry.mayLeaveAll && entry.firstUnwritten && n > 0) y[0] = kNan;
+}
+
+// Whether n contiguous elements may hold a NaN: x - x is 0 but for NaN and infinities, summed in
+// eight independent sums so that the pass runs at the speed of its loads.
+template <class T>
+bool MayHaveNaN(const T* x, int32_t n) {
+  T sums[8] = {};
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) sums[k] += x[i + k] - x[i + k];
+  }
+  T total = 0;
+  for (; i < n; ++i) total += x[i] - x[i];
+  for (T sum : sums) total += sum;
+  return total != total;
+}
+
+// With NaN taken as gaps, after the call: the quiet NaN at each gap of the lane's source (n
+// elements, step apart), which the call leaves as it was (in place: the input's NaN, whatever its
+// payload), and at its first element that is not a gap where the export leaves element 0
+// unwritten. Reads the source once; writes only there, so a lane without gaps costs no writes.
+template <class T>
+void MarkGaps(const Export& entry, const T* source, int64_t step, float* y, int32_t n) {
+  if (entry.mayLeaveAll) return;  // filled with NaN before the call
+  int32_t i = 0;
+  if (entry.firstUnwritten) {
+    for (; i < n && std::isnan(source[i * step]); ++i) y[i] = kNan;
+    if (i < n) y[i++] = kNan;
+  }
+  if (step == 1 && !MayHaveNaN(source + i, n - i)) return;
+  for (; i < n; ++i) {
+    if (std::isnan(source[i * step])) y[i] = kNan;
+  }
 }
 
 // A buffer view that releases itself.
@@ -205,20 +231,25 @@ PyObject* Names(PyObject*, PyObject*) {
   return names;
 }
 
-// bind(exports, many, ndarray, empty, float32): the addresses of the exports and of the
-// many-series functions in ordinal order, and what the fast path makes its results with.
+// bind(exports, many, skip_nan, many_skip_nan, ndarray, empty, float32): the addresses of the
+// exports, of the many-series functions and of their forms that skip NaN, in ordinal order, and
+// what the fast path makes its results with.
 PyObject* Bind(PyObject*, PyObject* args) {
-  PyObject *ones, *manys, *type, *empty, *dtype;
-  if (!PyArg_ParseTuple(args, "O!O!OOO", &PyTuple_Type, &ones, &PyTuple_Type, &manys, &type, &empty,
-                        &dtype))
+  constexpr int kKinds = 4;
+  std::array<PyObject*, kKinds> kinds{};
+  PyObject *type, *empty, *dtype;
+  if (!PyArg_ParseTuple(args, "O!O!O!O!OOO", &PyTuple_Type, &kinds[0], &PyTuple_Type, &kinds[1],
+                        &PyTuple_Type, &kinds[2], &PyTuple_Type, &kinds[3], &type, &empty, &dtype))
     return nullptr;
-  if (PyTuple_GET_SIZE(ones) != kExportCount || PyTuple_GET_SIZE(manys) != kExportCount) {
-    PyErr_Format(PyExc_ValueError, "bind needs %d addresses of each kind", kExportCount);
-    return nullptr;
+  for (PyObject* kind : kinds) {
+    if (PyTuple_GET_SIZE(kind) != kExportCount) {
+      PyErr_Format(PyExc_ValueError, "bind needs %d addresses of each kind", kExportCount);
+      return nullptr;
+    }
   }
-  std::array<void*, 2 * kExportCount> addresses{};
-  for (int k = 0; k < 2 * kExportCount; ++k) {
-    PyObject* item = PyTuple_GET_ITEM(k < kExportCount ? ones : manys, k % kExportCount);
+  std::array<void*, kKinds * kExportCount> addresses{};
+  for (int k = 0; k < kKinds * kExportCount; ++k) {
+    PyObject* item = PyTuple_GET_ITEM(kinds[k / kExportCount], k % kExportCount);
     addresses[k] = PyLong_AsVoidPtr(item);
     if (addresses[k] == nullptr) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
@@ -228,6 +259,8 @@ PyObject* Bind(PyObject*, PyObject* args) {
   for (int k = 0; k < kExportCount; ++k) {
     exports[k].one = addresses[k];
     exports[k].many = addresses[kExportCount + k];
+    exports[k].oneSkip = addresses[2 * kExportCount + k];
+    exports[k].manySkip = addresses[3 * kExportCount + k];
   }
   Py_INCREF(type);
   Py_INCREF(empty);
@@ -277,8 +310,9 @@ bool Overlap(const Py_buffer& a, const Py_buffer& b) {
   return a.len > 0 && b.len > 0 && a0 < b0 + b.len && b0 < a0 + a.len;
 }
 
-// Filters one contiguous float32 or float64 series `in` into `out` (float32, the same length).
-// Returns false with an error set when it cannot obtain scratch memory.
+// Filters one contiguous float32 or float64 series `in` into `out` (float32, the same length),
+// with NaN elements as gaps when skip is set. Returns false with an error set when it cannot
+// obtain scratch memory.
 bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bool skip) {
   int32_t n = static_cast<int32_t>(in.buffer.shape[0]);
   const float* x = static_cast<const float*>(in.buffer.buf);
@@ -299,10 +333,14 @@ bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bo
     x = rounded;
   }
   auto run = [&] {
-    int32_t count = SkipLeading(x, y, n, skip);
-    BeforeCall(entry, y, count);
-    entry.callOne(entry.one, x, p, count, y);
-    AfterCall(entry, y, count);
+    BeforeCall(entry, y, n);
+    entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
+    AfterCall(entry, y, n, skip);
+    if (skip && in.IsDouble()) {
+      MarkGaps(entry, static_cast<const double*>(in.buffer.buf), 1, y, n);
+    } else if (skip) {
+      MarkGaps(entry, static_cast<const float*>(in.buffer.buf), 1, y, n);
+    }
   };
   if (n < 4096) {  // releasing the lock costs more than filtering a short series
     run();
@@ -322,9 +360,10 @@ bool IsOneSeries(const View& in) {
 }
 
 // call(ordinal, series, out, skip, *parameters): the whole call for the common case, a 1-D
-// contiguous float32 or float64 numpy array with plain int and float parameters, skip True or
-// False and out None or a float32 array of its length that does not overlap it. Returns the
-// result, or None, doing nothing, for any other case (which the package then handles).
+// contiguous float32 or float64 numpy array with plain int and float parameters, skip True (NaN
+// elements are gaps) or False and out None or a float32 array of its length that does not overlap
+// it. Returns the result, or None, doing nothing, for any other case (which the package then
+// handles).
 PyObject* Call(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs < 4) {
     PyErr_SetString(PyExc_TypeError, "call takes at least 4 arguments");
@@ -419,7 +458,7 @@ struct Lanes {
   int64_t xStep;            // elements from one of a lane's inputs to the next
   const int32_t* counts;
   std::array<const char*, kMostParameters> p;  // each parameter's lane values, 4 bytes each
-  bool skip;
+  bool skip;      // NaN elements are gaps: the many-series functions that skip them
   bool isDouble;  // x holds doubles, rounded into each lane's output before it is filtered
 };
 
@@ -495,14 +534,25 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
     for (Py_ssize_t k = 0; k < size; ++k) {
       Py_ssize_t lane = start + k;
       x[k] = gathers ? gathered[k] : reinterpret_cast<const float*>(lanes.x) + lanes.xOffsets[lane];
-      n[k] = SkipLeading(x[k], y[k], lanes.counts[lane], lanes.skip);
+      n[k] = lanes.counts[lane];
       BeforeCall(*lanes.entry, y[k], n[k]);
     }
     std::array<const char*, kMostParameters> p{};
     for (int k = 0; k < lanes.entry->parameterCount; ++k) p[k] = lanes.p[k] + 4 * start;
-    lanes.entry->callMany(lanes.entry->many, static_cast<int32_t>(size), x.data(), n.data(),
-                          p.data(), y.data());
-    for (Py_ssize_t k = 0; k < size; ++k) AfterCall(*lanes.entry, y[k], n[k]);
+    lanes.entry->callMany(lanes.skip ? lanes.entry->manySkip : lanes.entry->many,
+                          static_cast<int32_t>(size), x.data(), n.data(), p.data(), y.data());
+    for (Py_ssize_t k = 0; k < size; ++k) {
+      AfterCall(*lanes.entry, y[k], n[k], lanes.skip);
+      if (!lanes.skip) continue;
+      const int64_t offset = lanes.xOffsets[start + k];
+      if (lanes.isDouble) {
+        MarkGaps(*lanes.entry, reinterpret_cast<const double*>(lanes.x) + offset, lanes.xStep, y[k],
+                 n[k]);
+      } else {
+        MarkGaps(*lanes.entry, reinterpret_cast<const float*>(lanes.x) + offset, lanes.xStep, y[k],
+                 n[k]);
+      }
+    }
   }
 }
 
@@ -689,6 +739,119 @@ PyObject* Peek(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   return Step(streamPeek, args, nargs);
 }
 
+// The companion library's bank ticks, given by bind_banks.
+using BankUpdateFn = int32_t(SERIESFILTERS_CALL*)(SeriesFilterBank*, const float*, const uint8_t*,
+                                                  float*, uint8_t*);
+using BankPeekFn = int32_t(SERIESFILTERS_CALL*)(const SeriesFilterBank*, const float*,
+                                                const uint8_t*, float*, uint8_t*);
+BankUpdateFn bankUpdate = nullptr;
+BankPeekFn bankPeek = nullptr;
+
+// bind_banks(update, peek): the addresses of SeriesFilterBankUpdate and SeriesFilterBankPeek.
+PyObject* BindBanks(PyObject*, PyObject* args) {
+  PyObject *update, *peek;
+  if (!PyArg_ParseTuple(args, "OO", &update, &peek)) return nullptr;
+  void* updateAddress = PyLong_AsVoidPtr(update);
+  void* peekAddress = PyLong_AsVoidPtr(peek);
+  if (updateAddress == nullptr || peekAddress == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
+    return nullptr;
+  }
+  bankUpdate = reinterpret_cast<BankUpdateFn>(updateAddress);
+  bankPeek = reinterpret_cast<BankPeekFn>(peekAddress);
+  Py_RETURN_NONE;
+}
+
+// One tick of a bank at `address` (the package's own aligned memory): bars (float32 or float64,
+// one per symbol, in one piece), present (None, or one bool per symbol) and out (float32, one per
+// symbol), which gets each symbol's value and NaN where none is stored. Returns the number of
+// values stored or the bad-state status, or None, doing nothing, when bars or present is not such
+// an array (the package then checks them and says what is wrong).
+template <class Function>
+PyObject* Tick(Function tick, PyObject* const* args, Py_ssize_t nargs) {
+  if (nargs != 4 || tick == nullptr) {
+    PyErr_SetString(PyExc_TypeError, "takes a bank's address, bars, present and out, once bound");
+    return nullptr;
+  }
+  auto* bank = static_cast<SeriesFilterBank*>(PyLong_AsVoidPtr(args[0]));
+  if (bank == nullptr) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null bank");
+    return nullptr;
+  }
+  View bars, present, out;
+  if (!out.Get(args[3], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) return nullptr;
+  if (!out.IsFloat() || out.buffer.ndim != 1) {
+    PyErr_SetString(PyExc_ValueError, "out must be a 1-D float32 array");
+    return nullptr;
+  }
+  const Py_ssize_t symbols = out.buffer.shape[0];
+  if (!bars.Get(args[1], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) {
+    PyErr_Clear();
+    Py_RETURN_NONE;
+  }
+  if (!(bars.IsFloat() || bars.IsDouble()) || bars.buffer.ndim != 1 ||
+      bars.buffer.shape[0] != symbols || Overlap(bars.buffer, out.buffer))
+    Py_RETURN_NONE;
+  const uint8_t* mask = nullptr;
+  if (args[2] != Py_None) {
+    if (!present.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) {
+      PyErr_Clear();
+      Py_RETURN_NONE;
+    }
+    if (present.Format() != '?' || present.buffer.itemsize != 1 || present.buffer.ndim != 1 ||
+        present.buffer.shape[0] != symbols || Overlap(present.buffer, out.buffer))
+      Py_RETURN_NONE;
+    mask = static_cast<const uint8_t*>(present.buffer.buf);
+  }
+  float* values = static_cast<float*>(out.buffer.buf);
+  const auto count = static_cast<int32_t>(symbols);
+  int32_t stored = 0;
+  auto run = [&]() -> bool {
+    // The library marks the values it stores; NaN goes only where it stored none, so that a tick
+    // whose every symbol has a value (the usual one) costs no pass over out.
+    thread_local std::vector<uint8_t> written;
+    try {
+      if (written.size() < static_cast<std::size_t>(count)) written.resize(count);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    const float* input = static_cast<const float*>(bars.buffer.buf);
+    if (bars.IsDouble()) {  // rounded into out and ticked in place
+      const double* source = static_cast<const double*>(bars.buffer.buf);
+      for (int32_t s = 0; s < count; ++s) values[s] = static_cast<float>(source[s]);
+      input = values;
+    }
+    stored = tick(bank, input, mask, values, written.data());
+    if (stored < 0) {
+      std::fill(values, values + count, kNan);
+    } else if (stored < count) {
+      for (int32_t s = 0; s < count; ++s) {
+        if (written[s] == 0) values[s] = kNan;
+      }
+    }
+    return true;
+  };
+  bool ok;
+  if (count < 4096) {  // releasing the lock costs more than a small tick
+    ok = run();
+  } else {
+    Py_BEGIN_ALLOW_THREADS;
+    ok = run();
+    Py_END_ALLOW_THREADS;
+  }
+  if (!ok) return PyErr_NoMemory();
+  return PyLong_FromLong(stored);
+}
+
+// bank_update(address, bars, present, out) and bank_peek(...): SeriesFilterBankUpdate and
+// SeriesFilterBankPeek.
+PyObject* BankUpdate(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Tick(bankUpdate, args, nargs);
+}
+PyObject* BankPeek(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  return Tick(bankPeek, args, nargs);
+}
+
 template <auto function>
 PyCFunction Fast() {
   return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
@@ -709,6 +872,12 @@ PyMethodDef methods[] = {
      "bind_streams(update, peek): the stream functions' addresses."},
     {"update", Fast<Update>(), METH_FASTCALL, "update(address, x): a stream's next bar."},
     {"peek", Fast<Peek>(), METH_FASTCALL, "peek(address, x): the bar x, not committed."},
+    {"bind_banks", BindBanks, METH_VARARGS,
+     "bind_banks(update, peek): the bank functions' addresses."},
+    {"bank_update", Fast<BankUpdate>(), METH_FASTCALL,
+     "bank_update(address, bars, present, out): a bank's tick; the values stored."},
+    {"bank_peek", Fast<BankPeek>(), METH_FASTCALL,
+     "bank_peek(address, bars, present, out): the tick, committing nothing."},
     {"block", seriesfilters::python::NewBlock, METH_O,
      "block(size): writable result memory of at least size bytes."},
     {nullptr, nullptr, 0, nullptr}};

@@ -6,9 +6,11 @@ one series per column) and returns float32 of the same kind and shape. The libra
 floats, so the data is rounded to float32 first. Elements that the library leaves unwritten come
 back as NaN (``filters()`` says which, for each filter).
 
-Leading NaN: each series starts at its first element that is not NaN, and the elements before it
-are NaN (``skip_leading_nan=False`` gives the library's raw behaviour, where a leading NaN makes
-the whole output NaN). A NaN after that start propagates as the library defines.
+Missing data: by default (``nan="skip"``) a NaN element is a gap. Its result is NaN and every
+other element is, bit for bit, what the filter gives on the series with the NaN elements taken
+out, so a series that starts late or has holes goes on, as pandas' ``ewm`` does.
+``nan="propagate"`` gives the library's raw behaviour, where a NaN makes every later element NaN.
+A pandas index of dates and times must increase (``sort_index()`` first), each time once.
 
 Many series, and grids: any parameter may be a list, giving one result per value (several lists
 form their product). Series and parameter sets run as lanes of the library's many-series
@@ -23,7 +25,9 @@ Example::
     frame.sf.super_smoother(20)                          # the pandas accessor
 
 ``filters()`` lists the filters with their parameters, typical values and summaries;
-``seriesfilters.stream`` runs them one bar at a time; ``seriesfilters.dask`` on a cluster.
+``settling_bars()`` says how many bars a filter takes to settle, ``response()`` the gain, phase
+and delay of a linear one at any cycle period; ``seriesfilters.stream`` runs them one bar at a
+time (a stream per series, a bank for many symbols); ``seriesfilters.dask`` on a cluster.
 
 The shared library is found at ``$SERIESFILTERS_LIBRARY``, else next to this package, else on the
 system's library search path; the companion library ``seriesfilters_ext`` (streams, many series)
@@ -36,6 +40,7 @@ without it (or with ``$SERIESFILTERS_NO_NATIVE`` set) the package calls the expo
 from __future__ import annotations
 
 from . import _engine, _loading
+from ._analysis import response, settling_bars
 from ._catalogue import FILTERS as _FILTERS
 from ._catalogue import Filter, Parameter
 from ._functions import FUNCTIONS as _FUNCTIONS
@@ -43,14 +48,15 @@ from ._version import __version__ as __version__
 
 globals().update(_FUNCTIONS)
 
-__all__ = ["Filter", "Parameter", "compiled", "dask", "filters", "library_path", "stream",
-           *sorted(_FUNCTIONS)]
+__all__ = ["Filter", "Parameter", "compiled", "dask", "filters", "library_path", "response",
+           "settling_bars", "stream", *sorted(_FUNCTIONS)]
 
 
 def filters() -> tuple[Filter, ...]:
     """The library's filters, in the order of their ordinals: for each its Python name, its C
-    name, its summary, its parameters (name, type, typical value, sensible range, summary) and the
-    elements it may leave unwritten. What tools and charts build their menus from."""
+    name, its summary, its parameters (name, type, typical value, sensible range, summary), the
+    elements it may leave unwritten and the first element it writes (``first_written``), and
+    whether it is linear. What tools and charts build their menus from."""
     return _FILTERS
 
 

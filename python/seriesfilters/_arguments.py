@@ -10,8 +10,11 @@ import numpy as np
 INT32_MIN = -(2**31)
 INT32_MAX = 2**31 - 1
 
-__all__ = ["period", "factor", "bar", "parameter", "workers", "skip", "is_grid",
-           "parameter_values", "real_array", "INT32_MAX"]
+__all__ = ["period", "factor", "bar", "parameter", "workers", "nan_policy", "flag", "is_grid",
+           "parameter_values", "real_array", "INT32_MAX", "POLICIES"]
+
+# What a NaN element does, by the name the ``nan`` keyword takes: True where it is a gap.
+POLICIES = {"skip": True, "propagate": False}
 
 
 def period(value, name: str) -> int:
@@ -57,9 +60,18 @@ def workers(value) -> int:
     return min(int(value), INT32_MAX)  # no more threads are started than there are series
 
 
-def skip(value) -> bool:
+def nan_policy(value) -> bool:
+    """The ``nan`` keyword: True for "skip" (a NaN element is a gap), False for "propagate"."""
+    if not isinstance(value, str):
+        raise TypeError(f"nan must be 'skip' or 'propagate', not {type(value).__name__}")
+    if value not in POLICIES:
+        raise ValueError(f"nan must be 'skip' or 'propagate', not {value!r}")
+    return POLICIES[value]
+
+
+def flag(value, name: str) -> bool:
     if not isinstance(value, (bool, np.bool_)):
-        raise TypeError("skip_leading_nan must be True or False")
+        raise TypeError(f"{name} must be True or False, not {type(value).__name__}")
     return bool(value)
 
 

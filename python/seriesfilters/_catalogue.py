@@ -62,6 +62,12 @@ class Filter:
         """The typical parameter values, in order."""
         return tuple(parameter.typical for parameter in self.parameters)
 
+    @property
+    def first_written(self) -> int:
+        """The first element the filter writes: 1 where it leaves element 0 unwritten, else 0
+        (an oscillator whose scale is zero writes none)."""
+        return 1 if self.unwritten == "first" else 0
+
 
 def _python_text(text: str, names: dict[str, str]) -> str:
     """A catalogue sentence in Python's names: exports and parameters in snake_case."""

@@ -23,23 +23,27 @@ _exports = None  # {name: ctypes function}, published only once every function i
 
 
 def _bind() -> dict:
-    """Every export as a ctypes function with its argument types, made from the catalogue."""
+    """Every export, and its form that skips NaN (``<Name>SkipNaN`` of the companion library), as
+    ctypes functions with their argument types, made from the catalogue."""
     library, _ = _loading.library()
+    companion, _ = _loading.companion(FILTERS[0].export)
     functions = {}
     for described in FILTERS:
-        # A function object of its own (not the library's cached attribute), given its argument
-        # types before anything else can see it.
-        function = library[described.export]
-        function.argtypes = [_SERIES, *(_C_TYPES[p.type] for p in described.parameters),
-                             ctypes.c_int32, _SERIES]
-        function.restype = None
-        functions[described.export] = function
+        for name, source in ((described.export, library),
+                             (described.export + "SkipNaN", companion)):
+            # A function object of its own (not the library's cached attribute), given its
+            # argument types before anything else can see it.
+            function = source[name]
+            function.argtypes = [_SERIES, *(_C_TYPES[p.type] for p in described.parameters),
+                                 ctypes.c_int32, _SERIES]
+            function.restype = None
+            functions[name] = function
     return functions
 
 
 def export(name: str):
-    """The library's export `name` as a ctypes function: (address of x, parameters..., count,
-    address of y)."""
+    """The library's export `name` (or its ``SkipNaN`` form) as a ctypes function: (address of
+    x, parameters..., count, address of y)."""
     global _exports
     functions = _exports
     if functions is None:
@@ -52,30 +56,20 @@ def export(name: str):
 
 def filter_one(described, source, target, parameters, skip):
     """One series through the export: source (any real dtype) into target (float32 of the same
-    length), as the compiled module does it."""
+    length), as the compiled module does it; skip: NaN elements are gaps."""
     count = len(source)
     if count == 0:
         return
-    values = np.array(source, dtype=np.float32)  # rounded to float32
-    first = 0
-    if skip and np.isnan(values[0]):
-        present = ~np.isnan(values)
-        first = int(present.argmax()) if present.any() else count
-        target[:first] = _NAN32
-    if first == count:
-        return
-    values = np.ascontiguousarray(values[first:])
-    if described.unwritten == "all-when-scale-zero":
-        target[first:] = _NAN32
-    result = target[first:]
-    written = result if result.flags.c_contiguous else np.empty(count - first, np.float32)
-    if written is not result:
-        written[:] = _NAN32
-    export(described.export)(values.ctypes.data, *parameters, count - first, written.ctypes.data)
-    if written is not result:
-        result[:] = written
-    if described.unwritten == "first":
-        target[first] = _NAN32
+    values = np.ascontiguousarray(source, dtype=np.float32)  # rounded to float32
+    if skip or described.unwritten == "all-when-scale-zero":
+        target[:] = _NAN32  # what the call leaves unwritten stays NaN
+    written = target if target.flags.c_contiguous else np.full(count, _NAN32)
+    name = described.export + ("SkipNaN" if skip else "")
+    export(name)(values.ctypes.data, *parameters, count, written.ctypes.data)
+    if written is not target:
+        target[:] = written
+    if described.unwritten == "first" and not skip:
+        target[0] = _NAN32
 
 
 def lanes(described, x, x_offsets, counts, out, out_offsets, parameters, skip, workers):

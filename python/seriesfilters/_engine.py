@@ -30,7 +30,8 @@ def _first_fast(*arguments):
 
 
 # fast(ordinal, series, out, skip, *parameters): the whole call for a plain 1-D float32 or
-# float64 array and plain parameters (the compiled module's ``call``), else None.
+# float64 array and plain parameters (the compiled module's ``call``), else None. skip: NaN
+# elements are gaps (nan="skip").
 fast = _first_fast
 
 
@@ -79,6 +80,8 @@ def _bind_native():
 
     module.bind(tuple(address(library, d.export) for d in FILTERS),
                 tuple(address(extension, d.export + "Many") for d in FILTERS),
+                tuple(address(extension, d.export + "SkipNaN") for d in FILTERS),
+                tuple(address(extension, d.export + "ManySkipNaN") for d in FILTERS),
                 np.ndarray, np.empty, np.dtype(np.float32))
     return module
 
@@ -88,7 +91,8 @@ def compiled() -> bool:
 
 
 def one(described, source, target, parameters, skip) -> None:
-    """One series (a 1-D array of any real dtype) into target (float32, its length)."""
+    """One series (a 1-D array of any real dtype) into target (float32, its length); skip: NaN
+    elements are gaps."""
     module = native()
     if module is None or not module.one(described.ordinal, source, target, skip, *parameters):
         if module is not None:  # not contiguous float32 or float64: as the ctypes path does it

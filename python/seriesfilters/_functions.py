@@ -3,22 +3,24 @@ call goes straight to the compiled module), their signatures and their docstring
 
 from __future__ import annotations
 
+import itertools
 import textwrap
 
 import numpy as np
 
-from . import _arguments, _engine, _shaping
+from . import _analysis, _arguments, _engine, _shaping
 from ._catalogue import FILTERS, Filter
 
 __all__ = ["FUNCTIONS", "run", "signature", "docstring"]
 
 
-def run(described: Filter, series, values, workers, skip_leading_nan, out):
-    """The general path: any input, grids, workers, out=."""
+def run(described: Filter, series, values, nan, hide_unsettled, workers, out):
+    """The general path: any input, grids, workers, out=, hide_unsettled."""
     module = _engine.native()  # loads the libraries on the first call
     parameters = _arguments.parameter_values(described, values)
     workers = _arguments.workers(workers)
-    skip = _arguments.skip(skip_leading_nan)
+    skip = _arguments.nan_policy(nan)
+    hide = _arguments.flag(hide_unsettled, "hide_unsettled")
     rows, shape = _shaping.table(series, contiguous=module is None)
     series_count, length = rows.shape
     grids = [(name, items) for name, items, grid in parameters if grid]
@@ -56,18 +58,39 @@ def run(described: Filter, series, values, workers, skip_leading_nan, out):
         x_step = rows.strides[1] // rows.itemsize if length > 1 else 1
         _engine.lanes(described, rows, x_offsets, counts, out, out_offsets, per_lane, skip,
                       workers, x_step)
+    if hide and lane_count and length:
+        combinations = itertools.product(*(items for _, items, _ in parameters))
+        hide_unsettled_values(described, rows, out, combinations, skip)
     if given is not None:
         return given
     return _shaping.result(out, shape, grids, series_count, length)
 
 
+def hide_unsettled_values(described: Filter, rows, out, combinations, skip):
+    """NaN for each lane's values before its settling bars (1% tolerance): the filter's first
+    bars, gaps not counted where NaN elements are gaps. Lane (c, s) is row c * len(rows) + s of
+    out, combination c being the c-th parameter set of `combinations`."""
+    series_count, length = rows.shape
+    seen = np.cumsum(~np.isnan(rows), axis=1) if skip else None  # bars up to each element
+    for c, combination in enumerate(combinations):
+        bars = _analysis.settling(described, combination, 0.01)
+        bars = length if bars is None else max(bars, described.first_written)
+        block = out[c * series_count:(c + 1) * series_count]
+        if skip:
+            block[seen <= bars] = np.nan
+        else:
+            block[:, :bars] = np.nan
+
+
 _SOURCE = '''\
-def {name}(series, {parameters}, *, workers=None, skip_leading_nan=True, out=None):
-    if workers is None:
-        result = _engine.fast({ordinal}, series, out, skip_leading_nan, {parameters})
-        if result is not None:
-            return result
-    return _run(_described, series, ({parameters},), workers, skip_leading_nan, out)
+def {name}(series, {parameters}, *, nan="skip", hide_unsettled=False, workers=None, out=None):
+    if workers is None and hide_unsettled is False and nan.__class__ is str:
+        skip = _policies.get(nan)
+        if skip is not None:
+            result = _engine.fast({ordinal}, series, out, skip, {parameters})
+            if result is not None:
+                return result
+    return _run(_described, series, ({parameters},), nan, hide_unsettled, workers, out)
 '''
 
 
@@ -79,8 +102,8 @@ def _annotation(parameter) -> str:
 def signature(described: Filter) -> str:
     """The function's signature line."""
     parameters = ", ".join(p.name for p in described.parameters)
-    return (f"{described.name}(series, {parameters}, *, workers=None, skip_leading_nan=True, "
-            "out=None)")
+    return (f"{described.name}(series, {parameters}, *, nan=\"skip\", hide_unsettled=False, "
+            "workers=None, out=None)")
 
 
 _SERIES_DOC = """\
@@ -89,19 +112,23 @@ series : list, numpy array, pandas Series or DataFrame, polars Series or DataFra
     A list or 1-D array is one series; a 2-D array is one series per row; a DataFrame or Table
     is one series per column. Any real dtype; each series is rounded to float32, the library's
     type (float64 values above 2**24 that differ in the last units may become equal: a price of
-    16777217.0 becomes 16777216.0). Polars and Arrow nulls are NaN. Float32 and float64 data
-    that lies in one piece is read where it is, without a copy."""
+    16777217.0 becomes 16777216.0). Polars and Arrow nulls are NaN, so gaps. Float32 and float64
+    data that lies in one piece is read where it is, without a copy. A pandas index of dates
+    and times must increase, each time once (else ValueError: sort it with sort_index())."""
 
 _COMMON_DOC = """\
+nan : "skip" (default) or "propagate"
+    What a NaN element (a missing value: a gap) does. "skip": it is left out; its result is NaN,
+    the filter's state is untouched, and every other element is, bit for bit, the filter's on
+    the series with the NaN elements taken out (as pandas' ``ewm`` skips them), so a series that
+    starts late or has holes goes on. "propagate": the library's raw behaviour, where a NaN
+    enters the recursion and every later element is NaN. Infinities are data, not gaps.
+hide_unsettled : bool, default False
+    NaN for the filter's first values, before it has settled (``seriesfilters.settling_bars``
+    with its 1% tolerance; gaps not counted): for charts that should not draw the warm-up.
 workers : int, optional
     Threads to share the series among (default 1), at most one per 65536 elements, since a
     thread costs more to start than a smaller share takes; the results do not depend on it.
-skip_leading_nan : bool, default True
-    Start each series at its first element that is not NaN and leave the elements before it
-    NaN, so that a series that starts late (after ``pct_change``, a rolling window, a symbol
-    listed late in a frame) is filtered from its start. A NaN after that start propagates as the
-    library defines (from it on, the rest of the output is NaN). False gives the library's raw
-    behaviour: a leading NaN makes the whole output NaN.
 out : numpy array, optional
     For numpy (or list) input, a writable C-contiguous float32 array of the result's shape, not
     overlapping the input, to write the result into (and return) instead of a new one.
@@ -123,8 +150,9 @@ Raises
 TypeError or ValueError, naming the argument, before the library is called: a parameter of the
 wrong type (a period must be an integer: ``10.0`` is refused) or outside 32 bits, data that is
 not real numbers (None, strings, booleans, object columns, complex), pandas nullable columns
-with missing values, more than two dimensions, a grid whose result would not fit in the
-machine's memory (the message says how large it would be)."""
+with missing values, a pandas index of times that does not increase or repeats a time, more
+than two dimensions, a grid whose result would not fit in the machine's memory (the message says
+how large it would be), a ``nan`` that is neither "skip" nor "propagate"."""
 
 _UNWRITTEN_DOC = {
     "none": "None from the filter, which writes every element.",
@@ -132,6 +160,15 @@ _UNWRITTEN_DOC = {
     "all-when-scale-zero": ("The whole output of a series whose scale (the root mean square of "
                             "its first 100\nintermediate values) is zero, such as a series of "
                             "zeros."),
+}
+
+_GAPS_DOC = {
+    "none": "With nan=\"skip\", also the input's NaN elements.",
+    "first": ("With nan=\"skip\", also the input's NaN elements, and element 0 is then\nthe "
+              "first element that is not NaN."),
+    "all-when-scale-zero": ("With nan=\"skip\", also the input's NaN elements, and the first "
+                            "100\nintermediate values are those of the first 100 elements that "
+                            "are not NaN."),
 }
 
 _CLOSES = "[100.0, 101.0, 103.0, 102.0, 105.0, 104.0, 108.0, 107.0]"
@@ -167,13 +204,14 @@ def docstring(described: Filter) -> str:
     return (f"{signature(described)}\n\n{summary}"
             f"\n\nParameters\n----------\n{_SERIES_DOC}\n{parameters}\n{_COMMON_DOC}\n\n"
             f"Elements left NaN\n-----------------\n{_UNWRITTEN_DOC[described.unwritten]} "
-            "Before each series' first element that is not NaN,\nall of them (see "
-            f"skip_leading_nan).\n\nExample\n-------\n{_example(described)}\n")
+            f"{_GAPS_DOC[described.unwritten]}\n\nExample\n-------\n"
+            f"{_example(described)}\n")
 
 
 def _make(described: Filter):
     parameters = ", ".join(p.name for p in described.parameters)
-    namespace = {"_engine": _engine, "_run": run, "_described": described}
+    namespace = {"_engine": _engine, "_run": run, "_described": described,
+                 "_policies": _arguments.POLICIES}
     exec(_SOURCE.format(name=described.name, parameters=parameters,  # noqa: S102
                         ordinal=described.ordinal), namespace)
     function = namespace[described.name]
@@ -181,7 +219,8 @@ def _make(described: Filter):
     function.__doc__ = docstring(described)
     function.__annotations__ = {
         "series": "ArrayLike", **{p.name: _annotation(p) for p in described.parameters},
-        "workers": "int | None", "skip_leading_nan": "bool", "out": "np.ndarray | None"}
+        "nan": "str", "hide_unsettled": "bool", "workers": "int | None",
+        "out": "np.ndarray | None"}
     return function
 
 

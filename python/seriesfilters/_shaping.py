@@ -52,9 +52,36 @@ def pandas_column(column, label):
     raise TypeError(f"{where} must hold real numbers, not {dtype}")
 
 
+def check_time_order(index) -> None:
+    """Refuses an index of dates and times that does not increase, or that repeats a time: the
+    filters take the bars in order, one per time."""
+    import pandas as pd
+
+    if not isinstance(index, (pd.DatetimeIndex, pd.PeriodIndex)):
+        return
+    if index.is_monotonic_increasing and index.is_unique:  # both cached by pandas
+        return
+    if index.hasnans:
+        raise ValueError(f"series: the index of times has {int(index.isna().sum())} missing "
+                         "times (NaT); drop those rows first")
+    if not index.is_monotonic_increasing:
+        codes = index.asi8
+        k = int(np.flatnonzero(codes[1:] < codes[:-1])[0]) + 1
+        raise ValueError(f"series: the index of times is not increasing ({index[k]} at position "
+                         f"{k} comes after {index[k - 1]}); the filters take the bars in time "
+                         "order: sort them first with sort_index()")
+    repeated = index[index.duplicated()]
+    raise ValueError(f"series: the index of times repeats {len(repeated)} times (the first: "
+                     f"{repeated[0]}); the filters take one bar per time: drop or aggregate the "
+                     "repeated rows first (for example series[~series.index.duplicated("
+                     "keep='last')])")
+
+
 def _pandas(series):
     import pandas as pd
 
+    if isinstance(series, (pd.DataFrame, pd.Series)):
+        check_time_order(series.index)
     if isinstance(series, pd.DataFrame):
         shape = Shape("pandas-frame", series.index, series.columns)
         dtypes = set(series.dtypes)

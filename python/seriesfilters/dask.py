@@ -13,8 +13,8 @@ Two shapes of data:
   array chunked along time is first rechunked to whole rows.
 
 Each function takes the in-process function's parameters (scalars; a grid of values is one call
-per value here) and ``skip_leading_nan`` (a symbol's series starts at its first value that is
-not NaN), plus ``workers``, threads within each task.
+per value here) and ``nan`` ("skip", the default: a NaN value is a gap in its symbol's series;
+"propagate": the library's raw behaviour), plus ``workers``, threads within each task.
 
 Example::
 
@@ -35,17 +35,17 @@ from ._functions import FUNCTIONS
 
 
 def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time",
-                value="value", skip_leading_nan=True, workers=None):
+                value="value", nan="skip", workers=None):
     """One pandas frame in long form, each symbol's rows filtered as one series in time order:
     a float32 pandas Series with the frame's index, named after ``value``. The work of each
     partition; also usable on a whole in-memory frame. Rows without a symbol or a time (NaN,
-    None, NaT) are refused with a ValueError."""
+    None, NaT), and a symbol with two rows at one time, are refused with a ValueError."""
     import pandas as pd
 
     described = _filter_named(function_name)
     checked = _scalars(described, parameters)
     workers = _arguments.workers(workers)
-    skip = _arguments.skip(skip_leading_nan)
+    skip = _arguments.nan_policy(nan)
     keys = frame.index.to_numpy() if symbol == frame.index.name else frame[symbol].to_numpy()
     missing = int(pd.isna(keys).sum())
     if missing:
@@ -83,6 +83,17 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
         starts = np.concatenate(([0], np.cumsum(run_counts)[:-1]))
     starts = starts.astype(np.int64)
     counts = np.diff(np.append(starts, count)).astype(np.int32)
+    if times is not None and count > 1:
+        ordered_times = times if order is None else times[order]
+        repeated = ordered_times[1:] == ordered_times[:-1]
+        repeated[starts[1:] - 1] = False  # a new symbol's first row
+        if repeated.any():
+            first = int(np.argmax(repeated)) + 1
+            row = first if order is None else int(order[first])
+            raise ValueError(f"time: {int(repeated.sum())} rows repeat the time of the row "
+                             f"before them in their symbol (first: symbol "
+                             f"{keys[row]!r} at {ordered_times[first]!r}); drop or aggregate "
+                             "them first")
     out = np.empty(ordered.size, dtype=np.float32)
     if counts.size:
         per_lane = [np.full(counts.size, item, dtype=np.int32 if p.type is int else np.float32)
@@ -116,13 +127,13 @@ def _scalars(described, parameters):
     return checked
 
 
-def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
-         skip_leading_nan, workers):
+def _run(function_name, data, parameters, *, symbol, time, value, partitioned, nan, workers):
     import dask.array as da
     import dask.dataframe as dd
 
     described = _filter_named(function_name)
     _scalars(described, parameters)  # the errors before any task is made
+    _arguments.nan_policy(nan)
     if isinstance(data, da.Array):
         if data.ndim not in (1, 2):
             raise ValueError(f"series must have one dimension or two, not {data.ndim}")
@@ -130,7 +141,7 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
             data = data.rechunk({data.ndim - 1: -1})  # whole in time
         function = FUNCTIONS[function_name]
         return data.map_blocks(lambda block: function(block, *parameters, workers=workers,
-                                                      skip_leading_nan=skip_leading_nan),
+                                                      nan=nan),
                                dtype=np.float32)
     if isinstance(data, dd.DataFrame):
         import pandas as pd
@@ -149,7 +160,7 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned,
         meta = pd.Series([], dtype=np.float32, name=value, index=data._meta.index)
         return data.map_partitions(filter_long, function_name, tuple(parameters),
                                    symbol=symbol, time=time, value=value,
-                                   skip_leading_nan=skip_leading_nan, workers=workers,
+                                   nan=nan, workers=workers,
                                    meta=meta)
     raise TypeError(f"series: a Dask DataFrame or Dask array, not {type(data).__name__}")
 
@@ -159,14 +170,14 @@ def _make(described):
     names = [p.name for p in described.parameters]
 
     def function(data, *parameters, symbol="symbol", time="time", value="value",
-                 partitioned=False, skip_leading_nan=True, workers=None):
+                 partitioned=False, nan="skip", workers=None):
         return _run(filter_name, data, parameters, symbol=symbol, time=time, value=value,
-                    partitioned=partitioned, skip_leading_nan=skip_leading_nan, workers=workers)
+                    partitioned=partitioned, nan=nan, workers=workers)
 
     function.__name__ = function.__qualname__ = filter_name
     function.__module__ = __name__
     function.__doc__ = f"""{filter_name}(data, {', '.join(names)}, *, symbol="symbol", time="time",
-    value="value", partitioned=False, skip_leading_nan=True, workers=None)
+    value="value", partitioned=False, nan="skip", workers=None)
 
     seriesfilters.{filter_name} on a Dask DataFrame in long form or a Dask array of series.
 
@@ -181,16 +192,17 @@ def _make(described):
     partitioned : bool
         True when every symbol's rows already share one partition, so that no shuffle is needed
         (implied by an index of symbols with known divisions).
-    skip_leading_nan, workers
-        As for seriesfilters.{filter_name}.
+    nan, workers
+        As for seriesfilters.{filter_name}: nan="skip" (the default) makes a NaN value a gap
+        in its symbol's series, nan="propagate" gives the library's raw behaviour.
 
     Returns
     -------
     A Dask Series of float32 aligned with the frame's rows, or a Dask array of float32 of the
     array's shape, whose values are those of seriesfilters.{filter_name} on each series, bit for
-    bit: NaN where it leaves elements NaN, and before each series' first value that is not NaN.
-    Rows without a symbol or a time (NaN, None, NaT) raise a ValueError when computed, however
-    the frame is partitioned.
+    bit: NaN where it leaves elements NaN (with nan="skip", at each NaN value too). Rows without
+    a symbol or a time (NaN, None, NaT), and a symbol's rows that repeat a time, raise a
+    ValueError when computed, however the frame is partitioned.
     """
     return function
 

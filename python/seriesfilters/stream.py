@@ -1,11 +1,14 @@
-"""The filters one bar at a time, with the bits of the whole-series functions.
+"""The filters one bar at a time, with the bits of the whole-series functions: a stream per
+series, or a bank for many symbols moved on together.
 
 A stream is a filter that has seen some bars. ``update(x)`` commits the next bar and returns the
 filter's value for it in constant time, so a host that receives bars one by one need not filter
 its whole history again. The contract: after bars x[0..k] have been committed, the value for bar k
-is exactly element k of the whole-series function called on x[0..k] with ``skip_leading_nan=False``
-(a stream does not skip leading NaN), bit for bit, NaN included; it is NaN where that call leaves
-element k unwritten, as the whole-series functions return it.
+is exactly element k of the whole-series function called on x[0..k] with the same ``nan`` policy,
+bit for bit, NaN included; it is NaN where that call leaves element k unwritten, as the
+whole-series functions return it. With ``nan="skip"`` (the default) a NaN bar is a gap: it gets
+NaN and leaves the stream as it was; with ``nan="propagate"`` it enters the recursion, as the
+library's exports let it.
 
 The oscillators' first 100 bars: a whole-series oscillator is scaled by the root mean square of
 its first 100 intermediate values, or of all of them in a shorter series. So bar k < 99 of a
@@ -23,13 +26,21 @@ Example::
     latest = smoother.update(105.25)         # then one bar at a time
     forming = smoother.peek(105.5)           # the bar still forming; nothing is committed
 
-A stream is a plain value: ``copy()`` gives an independent one (to try what-if bars), and it
-pickles as its parameters and its state bytes, which only the same build of the companion library
-(its version and platform) accepts back. Distinct streams may be used on distinct threads.
+    universe = sf.stream.SuperSmootherBank(20, symbols=["AAPL", "MSFT", "SAP"])
+    values = universe.update(ticks)          # one bar per symbol: a numpy array or a pandas
+                                             # Series indexed by symbol, the same kind back
 
-One class per filter, named as the library's export, with the parameters of the whole-series
-function (``classes()`` lists them). The streams live in the companion library
-``seriesfilters_ext``, loaded when the first stream is made: from ``$SERIESFILTERS_EXT_LIBRARY``,
+A stream is a plain value: ``copy()`` gives an independent one (to try what-if bars), ``reset()``
+makes it a stream that has seen no bar, and it pickles as its filter's name, its parameters, its
+NaN policy and the library's checksummed saved form of its state, so that unpickling refuses an
+edited or damaged state, the state of another filter or other parameters, and a state saved by
+another version of the library or on another platform, with a ValueError that says which.
+Distinct streams may be used on distinct threads. Banks do all of that per symbol.
+
+One stream class per filter, named as the library's export, with the parameters of the
+whole-series function (``classes()`` lists them), and one bank class per filter, named as the
+export with ``Bank`` added (``banks()``). They live in the companion library
+``seriesfilters_ext``, loaded when the first one is made: from ``$SERIESFILTERS_EXT_LIBRARY``,
 else next to the main library that was loaded, else next to this package, else from the system's
 library search path.
 """
@@ -47,12 +58,19 @@ from . import _arguments, _engine, _loading, _shaping
 from ._catalogue import FILTERS, Filter
 
 STATE_BYTES = 256
+SAVED_BYTES = 308  # a saved stream: header, state and CRC-32, as the library writes it
+BANK_ALIGNMENT = 64
 
-# Statuses of the stream calls.
+# Statuses of the stream and bank calls.
 _WRITTEN = 1
 _UNWRITTEN = 0
+_RESTORED = 0
+_OTHER_PARAMETERS = -7
+# The NaN policies by name, as the library numbers them.
+_POLICY_CODES = {"propagate": 0, "skip": 1}
 
 _NAN = math.nan
+_ndarray, _empty, _FLOAT32 = np.ndarray, np.empty, np.dtype(np.float32)
 
 
 class SeriesFilterStream(ctypes.Structure):
@@ -63,53 +81,109 @@ class SeriesFilterStream(ctypes.Structure):
 
 _STATE = ctypes.POINTER(SeriesFilterStream)
 _C_TYPES = {int: ctypes.c_int32, float: ctypes.c_float}
+_P = ctypes.c_void_p
+
+
+class _Library:
+    """The companion library's stream and bank functions, bound once with their argument types;
+    update, peek (a bar) and tick, peek_tick (a bank's tick) go through the compiled module when
+    there is one."""
+
+    def __init__(self):
+        library, path = _loading.companion(FILTERS[0].export)
+        self.path = path
+        # The per-bar calls keep the interpreter lock (PyDLL): they take nanoseconds, less than
+        # releasing the lock and taking it back. The others release it.
+        per_bar = ctypes.PyDLL(path, handle=library._handle)
+
+        def bind(source, name, argtypes, restype=ctypes.c_int32):
+            function = source[name]
+            function.argtypes = argtypes
+            function.restype = restype
+            return function
+
+        try:
+            self.initialisers, self.bank_bytes, self.bank_initialisers = {}, {}, {}
+            for described in FILTERS:
+                kinds = [_C_TYPES[p.type] for p in described.parameters]
+                self.initialisers[described.export] = bind(
+                    per_bar, described.export + "StreamInit", [_STATE, *kinds])
+                self.bank_bytes[described.export] = bind(
+                    library, described.export + "BankBytes", [ctypes.c_int32], ctypes.c_int64)
+                self.bank_initialisers[described.export] = bind(
+                    library, described.export + "BankInit",
+                    [_P, ctypes.c_int32, *([_P] * len(kinds))])
+            value = ctypes.POINTER(ctypes.c_float)
+            update = bind(per_bar, "SeriesFilterStreamUpdate", [_P, ctypes.c_float, value])
+            peek = bind(per_bar, "SeriesFilterStreamPeek", [_P, ctypes.c_float, value])
+            self.bars = bind(per_bar, "SeriesFilterStreamBars", [_STATE], ctypes.c_int64)
+            self.update_many = bind(library, "SeriesFilterStreamUpdateMany",
+                                    [_STATE, _P, ctypes.c_int32, _P])
+            self.set_policy = bind(per_bar, "SeriesFilterStreamSetNanPolicy",
+                                   [_STATE, ctypes.c_int32])
+            self.save = bind(per_bar, "SeriesFilterStreamSave", [_STATE, _P, ctypes.c_int32])
+            self.restore = bind(per_bar, "SeriesFilterStreamRestore",
+                                [_STATE, ctypes.c_char_p, ctypes.c_int32])
+            self.status_text = bind(per_bar, "SeriesFilterStreamStatusText", [ctypes.c_int32],
+                                    ctypes.c_char_p)
+            bank_update = bind(library, "SeriesFilterBankUpdate", [_P, _P, _P, _P, _P])
+            bank_peek = bind(library, "SeriesFilterBankPeek", [_P, _P, _P, _P, _P])
+            self.bank_set_policy = bind(per_bar, "SeriesFilterBankSetNanPolicy",
+                                        [_P, ctypes.c_int32])
+            self.bank_reset = bind(per_bar, "SeriesFilterBankReset", [_P, ctypes.c_int32])
+            self.bank_bars = bind(per_bar, "SeriesFilterBankBars", [_P, ctypes.c_int32],
+                                  ctypes.c_int64)
+            self.bank_get = bind(per_bar, "SeriesFilterBankGetStream",
+                                 [_P, ctypes.c_int32, _STATE])
+            self.bank_set = bind(per_bar, "SeriesFilterBankSetStream",
+                                 [_P, ctypes.c_int32, _STATE])
+            self.bank_saved_bytes = bind(library, "SeriesFilterBankSavedBytes", [_P],
+                                         ctypes.c_int64)
+            self.bank_save = bind(library, "SeriesFilterBankSave", [_P, _P, ctypes.c_int64],
+                                  ctypes.c_int64)
+            self.bank_restore = bind(library, "SeriesFilterBankRestore",
+                                     [_P, ctypes.c_char_p, ctypes.c_int64])
+        except AttributeError as error:
+            raise OSError(f"seriesfilters: {path} is not a companion library with streams and "
+                          f"banks: {error}") from error
+        module = _engine.native()
+        address = [ctypes.cast(f, ctypes.c_void_p).value
+                   for f in (update, peek, bank_update, bank_peek)]
+        if module is not None:  # through the compiled module, faster than ctypes
+            module.bind_streams(address[0], address[1])
+            module.bind_banks(address[2], address[3])
+            self.step, self.peek_step = module.update, module.peek
+            self.fast_tick, self.fast_peek_tick = module.bank_update, module.bank_peek
+        else:
+            self.step, self.peek_step = _by_ctypes(update), _by_ctypes(peek)
+            self.fast_tick = self.fast_peek_tick = None
+        self.ctypes_tick, self.ctypes_peek_tick = (_tick_by_ctypes(bank_update),
+                                                   _tick_by_ctypes(bank_peek))
+        self.tick = self.fast_tick or self.ctypes_tick
+        self.peek_tick = self.fast_peek_tick or self.ctypes_peek_tick
+
+    def text(self, status: int) -> str:
+        return self.status_text(status).decode()
+
 
 _lock = threading.Lock()
-# (path, initialisers, update, peek, bars, update_many), published when complete; update and peek
-# take (address of a state, float) and return the bar's value, NaN, or None for a bad state.
-_bound = None
+_bound: _Library | None = None  # published when complete
 
 
-def _bind():
-    """Loads the companion library and binds its stream functions, once."""
-    global _bound
-    if _bound is not None:
-        return _bound
-    with _lock:
-        if _bound is not None:
-            return _bound
-        library, path = _loading.companion(FILTERS[0].export)
-        # The per-bar calls keep the interpreter lock (PyDLL): they take nanoseconds, less than
-        # releasing the lock and taking it back. update_many releases it, for long chunks.
-        per_bar = ctypes.PyDLL(path, handle=library._handle)
-        try:
-            initialisers = {}
-            for described in FILTERS:
-                function = per_bar[described.export + "StreamInit"]
-                function.argtypes = [_STATE, *(_C_TYPES[p.type] for p in described.parameters)]
-                function.restype = ctypes.c_int32
-                initialisers[described.export] = function
-            update, peek = per_bar["SeriesFilterStreamUpdate"], per_bar["SeriesFilterStreamPeek"]
-            bars, update_many = per_bar["SeriesFilterStreamBars"], \
-                library["SeriesFilterStreamUpdateMany"]
-        except AttributeError as error:
-            raise OSError(f"seriesfilters: {path} is not a companion library with streams: "
-                          f"{error}") from error
-        for function in (update, peek):
-            function.argtypes = [ctypes.c_void_p, ctypes.c_float, ctypes.POINTER(ctypes.c_float)]
-            function.restype = ctypes.c_int32
-        bars.argtypes = [_STATE]
-        bars.restype = ctypes.c_int64
-        update_many.argtypes = [_STATE, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p]
-        update_many.restype = ctypes.c_int32
-        module = _engine.native()
-        if module is not None:  # the bar goes through the compiled module, faster than ctypes
-            module.bind_streams(*(ctypes.cast(f, ctypes.c_void_p).value for f in (update, peek)))
-            steps = (module.update, module.peek)
-        else:
-            steps = (_by_ctypes(update), _by_ctypes(peek))
-        _bound = (path, initialisers, *steps, bars, update_many)
-        return _bound
+# The compiled module's bank ticks once bound (None on the ctypes path), for Bank.update and peek.
+_fast_tick = _fast_peek_tick = None
+
+
+def _bind() -> _Library:
+    """Loads the companion library and binds its stream and bank functions, once."""
+    global _bound, _fast_tick, _fast_peek_tick
+    if _bound is None:
+        with _lock:
+            if _bound is None:
+                library = _Library()
+                _fast_tick, _fast_peek_tick = library.fast_tick, library.fast_peek_tick
+                _bound = library
+    return _bound
 
 
 _values = threading.local()  # each thread's float for the library to store a bar's value in
@@ -128,42 +202,82 @@ def _by_ctypes(function):
     return step
 
 
+def _tick_by_ctypes(function):
+    """A bank's tick through ctypes, as the compiled module's bank_update and bank_peek are
+    called: bars (float32 or float64) and present (None or bool) checked, out float32."""
+    def tick(address, bars, present, out):
+        bars = np.ascontiguousarray(bars, dtype=np.float32)
+        out.fill(_NAN)
+        return function(address, bars.ctypes.data,
+                        None if present is None else present.ctypes.data, out.ctypes.data, None)
+
+    return tick
+
+
 def library_path() -> str:
     """The path or name of the companion library in use (loading it if need be)."""
-    return _bind()[0]
+    return _bind().path
 
 
-def _bad_state() -> ValueError:
-    return ValueError(
-        f"seriesfilters: the companion library {library_path()} reports a bad stream state; "
-        "saved states are only accepted by the build of the library (its version and "
-        "platform) that saved them")
+def _bad_state(what="stream") -> ValueError:
+    return ValueError(f"seriesfilters: the companion library {library_path()} reports a bad "
+                      f"{what} state: it was not made by this build of the library, or was "
+                      "changed since")
 
 
-def _restore(cls, parameters: tuple, state: bytes):
-    """Unpickles a stream: made afresh from its parameters (checked again), then given the saved
-    state, which the library must accept."""
-    stream = cls(*parameters)
-    if not isinstance(state, (bytes, bytearray)) or len(state) != STATE_BYTES:
-        raise ValueError(f"seriesfilters: a saved {cls.__name__} state must be {STATE_BYTES} "
-                         "bytes")
-    stream._hold(SeriesFilterStream.from_buffer_copy(state))
-    if _bind()[4](stream._state) < 0:
-        raise _bad_state()
+def _policy(value) -> str:
+    """The ``nan`` keyword of the streams and banks, checked: its name."""
+    _arguments.nan_policy(value)
+    return value
+
+
+def _refused(what: str, status: int) -> ValueError:
+    text = _bind().text(status)
+    if status == _OTHER_PARAMETERS:
+        text += " (or another NaN policy)"
+    return ValueError(f"seriesfilters: cannot unpickle {what}: {text}")
+
+
+def _restore(cls, *fields):
+    """Unpickles a stream: made afresh from its parameters and NaN policy (checked again), then
+    given the saved state, which the library checks against them."""
+    if not (isinstance(cls, type) and issubclass(cls, Stream)):
+        raise TypeError("seriesfilters: not a pickle of a stream")
+    if len(fields) != 4:
+        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle is not "
+                         "of this version of the package (earlier ones saved states without a "
+                         "checksum)")
+    export, parameters, nan, saved = fields
+    if export != cls.filter.export:
+        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
+                         f"the filter {export!r}")
+    stream = cls(*parameters, nan=nan)
+    values = ", ".join(f"{name}={value!r}" for name, value in stream.parameters.items())
+    what = f"a {cls.__name__}({values}, nan={nan!r})"
+    if not isinstance(saved, bytes):
+        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
+    status = _bind().restore(stream._state, saved, len(saved))
+    if status != _RESTORED:
+        raise _refused(what, status)
     return stream
 
 
 class Stream:
     """What every stream does; each filter's class names its filter and parameters."""
 
-    __slots__ = ("_state", "_address", "_parameters")
+    __slots__ = ("_state", "_address", "_parameters", "_nan")
     filter: Filter  # the filter, from seriesfilters.filters()
 
-    def _start(self, parameters: tuple) -> None:
-        initialise = _bind()[1][self.filter.export]
+    def _start(self, parameters: tuple, nan: str) -> None:
         self._parameters = parameters
+        self._nan = nan
         self._hold(SeriesFilterStream())
-        if initialise(self._state, *parameters) != 0:
+        self._initialise()
+
+    def _initialise(self) -> None:
+        library = _bind()
+        if (library.initialisers[self.filter.export](self._state, *self._parameters) != 0
+                or library.set_policy(self._state, _POLICY_CODES[self._nan]) != 0):
             raise _bad_state()
 
     def _hold(self, state: SeriesFilterStream) -> None:
@@ -172,7 +286,8 @@ class Stream:
 
     def update(self, x: float) -> float:
         """Commits bar x and returns its value, a float: element k of the whole-series function
-        on bars 0 to k (NaN where that leaves it unwritten)."""
+        on bars 0 to k (NaN where that leaves it unwritten; with nan="skip", NaN for a NaN bar,
+        which changes nothing)."""
         if x.__class__ is not float:
             x = _arguments.bar(x)
         value = _update(self._address, x)
@@ -198,14 +313,20 @@ class Stream:
         array, shape = _shaping.one_series(series)
         bars = np.ascontiguousarray(array, dtype=np.float32)
         output = np.full(bars.shape, np.nan, dtype=np.float32)  # NaN where nothing is written
-        if _bind()[5](self._state, bars.ctypes.data, bars.size, output.ctypes.data) < 0:
+        if _bind().update_many(self._state, bars.ctypes.data, bars.size,
+                               output.ctypes.data) < 0:
             raise _bad_state()
         return _shaping.result(output[np.newaxis], shape, [], 1, output.size)
 
+    def reset(self) -> None:
+        """Makes this a stream that has seen no bar, with its parameters and NaN policy (after a
+        corporate action, say; in C, the initialiser called again)."""
+        self._initialise()
+
     @property
     def bars(self) -> int:
-        """The number of bars committed so far."""
-        bars = _bind()[4](self._state)
+        """The number of bars committed so far (gaps skipped not counted)."""
+        bars = _bind().bars(self._state)
         if bars < 0:
             raise _bad_state()
         return bars
@@ -215,10 +336,15 @@ class Stream:
         """The filter's parameters by name, as given to the constructor."""
         return {p.name: value for p, value in zip(self.filter.parameters, self._parameters)}
 
+    @property
+    def nan(self) -> str:
+        """What a NaN bar does: "skip" (a gap) or "propagate"."""
+        return self._nan
+
     def copy(self):
         """An independent stream in the same state: both may go on with different bars."""
         twin = object.__new__(type(self))
-        twin._parameters = self._parameters
+        twin._parameters, twin._nan = self._parameters, self._nan
         twin._hold(SeriesFilterStream.from_buffer_copy(self._state))
         return twin
 
@@ -228,31 +354,423 @@ class Stream:
     def __deepcopy__(self, memo):
         return self.copy()
 
+    def _saved(self) -> bytes:
+        saved = (ctypes.c_uint8 * SAVED_BYTES)()
+        if _bind().save(self._state, saved, SAVED_BYTES) != SAVED_BYTES:
+            raise _bad_state()
+        return bytes(saved)
+
     def __reduce__(self):
-        return _restore, (type(self), self._parameters, bytes(self._state))
+        return _restore, (type(self), self.filter.export, self._parameters, self._nan,
+                          self._saved())
 
     def __repr__(self) -> str:
-        bars = _bind()[4](self._state)
+        bars = _bind().bars(self._state)
         parameters = ", ".join(f"{name}={value!r}" for name, value in self.parameters.items())
-        return f"{type(self).__name__}({parameters}, bars={bars if bars >= 0 else 'bad state'})"
+        return (f"{type(self).__name__}({parameters}, nan={self._nan!r}, "
+                f"bars={bars if bars >= 0 else 'bad state'})")
 
 
 def _update(address, x):
     """Binds on first use, then is replaced by the bound update."""
     global _update, _peek
-    _update, _peek = _bind()[2], _bind()[3]
+    _update, _peek = _bind().step, _bind().peek_step
     return _update(address, x)
 
 
 def _peek(address, x):
     global _update, _peek
-    _update, _peek = _bind()[2], _bind()[3]
+    _update, _peek = _bind().step, _bind().peek_step
     return _peek(address, x)
 
 
+# ---- Banks ----
+
+class UnknownSymbol(KeyError, ValueError):
+    """A symbol that the bank does not hold: a KeyError, as for a mapping, and a ValueError."""
+
+    def __str__(self):
+        return str(self.args[0]) if self.args else ""
+
+
+def _labels(symbols) -> tuple:
+    if isinstance(symbols, (str, bytes)) or not hasattr(symbols, "__len__"):
+        raise TypeError(f"symbols must be a sequence of labels, not {type(symbols).__name__}")
+    labels = tuple(symbols.tolist() if hasattr(symbols, "tolist") else symbols)
+    if not labels:
+        raise ValueError("symbols: a bank holds at least one symbol")
+    try:
+        positions = {label: k for k, label in enumerate(labels)}
+    except TypeError as error:
+        raise TypeError(f"symbols must be hashable labels: {error}") from None
+    if len(positions) != len(labels):
+        seen, repeated = set(), []
+        for label in labels:
+            if label in seen:
+                repeated.append(label)
+            seen.add(label)
+        raise ValueError(f"symbols: each symbol once; repeated: {repeated[:5]!r}")
+    return labels
+
+
+def _per_symbol(parameter, value, labels):
+    """A parameter given for every symbol (a list or array, or a pandas Series indexed by
+    symbol, aligned to `labels` when there are labels) as a numpy array of the values checked as
+    the whole-series functions check them: int64 for a period, float64 for a factor."""
+    name = parameter.name
+    if type(value).__module__.startswith("pandas") and hasattr(value, "index"):
+        if labels is not None:
+            missing = [label for label in labels if label not in value.index]
+            if missing:
+                raise ValueError(f"{name}: no value for the symbols {missing[:5]!r}")
+            value = value.loc[list(labels)]
+        value = value.to_numpy()
+    array = np.asarray(value) if not isinstance(value, np.ndarray) else value
+    if array.ndim != 1:
+        raise ValueError(f"{name}: one value per symbol in one dimension, not {array.ndim}")
+    if parameter.type is int and array.dtype.kind in "iu":
+        if array.size and (array.min() < _arguments.INT32_MIN
+                           or array.max() > _arguments.INT32_MAX):
+            raise ValueError(f"{name} must fit in 32 bits")
+        return array.astype(np.int64)
+    if parameter.type is float and array.dtype.kind in "fiu":
+        return array.astype(np.float64)
+    items = array.tolist() if array.dtype != object else list(array)
+    checked = [_arguments.parameter(parameter.type, item, name) for item in items]
+    return np.array(checked, dtype=np.int64 if parameter.type is int else np.float64)
+
+
+def _restore_bank(cls, *fields):
+    """Unpickles a bank: made afresh from its symbols, parameters and NaN policy (checked again),
+    then given the saved state, which the library checks against them."""
+    if not (isinstance(cls, type) and issubclass(cls, Bank)):
+        raise TypeError("seriesfilters: not a pickle of a bank")
+    if len(fields) != 5:
+        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle is not "
+                         "of this version of the package")
+    export, symbols, parameters, nan, saved = fields
+    if export != cls.filter.export:
+        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
+                         f"the filter {export!r}")
+    bank = cls(*parameters, symbols=symbols, nan=nan)
+    what = f"a {bank!r}"
+    if not isinstance(saved, bytes):
+        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
+    status = _bind().bank_restore(bank._address, saved, len(saved))
+    if status != _RESTORED:
+        raise _refused(what, status)
+    return bank
+
+
+class Bank:
+    """What every bank does; each filter's bank class names its filter and parameters."""
+
+    __slots__ = ("_memory", "_address", "_labels", "_positions", "_index", "_parameters",
+                 "_nan", "_count")
+    filter: Filter  # the filter, from seriesfilters.filters()
+    stream_class: type  # the filter's stream class
+
+    def _start(self, values: tuple, symbols, nan: str) -> None:
+        self._nan = _policy(nan)
+        numbered = isinstance(symbols, range) and symbols.start == 0 and symbols.step == 1
+        labels = None if symbols is None or numbered else _labels(symbols)
+        if labels is None:  # a pandas Series of parameters names the symbols
+            for value in values:
+                if type(value).__module__.startswith("pandas") and hasattr(value, "index"):
+                    labels = _labels(value.index)
+                    break
+        count = len(symbols) if numbered else None if labels is None else len(labels)
+        parameters = []
+        for parameter, value in zip(self.filter.parameters, values):
+            if _arguments.is_grid(value):
+                array = _per_symbol(parameter, value, labels)
+                if count is None:
+                    count = len(array)
+                elif len(array) != count:
+                    raise ValueError(f"{parameter.name}: {len(array)} values for {count} "
+                                     "symbols")
+                parameters.append(array)
+            else:
+                parameters.append(_arguments.parameter(parameter.type, value, parameter.name))
+        if count is None:
+            raise TypeError(f"{type(self).__name__}: give symbols=, or a list or array of one "
+                            "value per symbol for a parameter")
+        if count == 0:
+            raise ValueError("symbols: a bank holds at least one symbol")
+        if count > _arguments.INT32_MAX:
+            raise ValueError("symbols: at most 2**31 - 1 symbols")
+        self._count = count
+        self._labels = labels if labels is not None else range(count)
+        self._positions = (None if labels is None
+                           else {label: k for k, label in enumerate(labels)})
+        self._index = None
+        self._parameters = [
+            value if isinstance(value, np.ndarray)
+            else np.full(count, value, dtype=np.int64 if p.type is int else np.float64)
+            for p, value in zip(self.filter.parameters, parameters)]
+        library = _bind()
+        size = library.bank_bytes[self.filter.export](count)
+        if size < 0:
+            raise ValueError(f"symbols: a bank of {count} symbols does not fit in memory")
+        self._hold(np.zeros(size + BANK_ALIGNMENT, dtype=np.uint8))
+        self._initialise()
+
+    def _initialise(self) -> None:
+        library = _bind()
+        arrays = [np.ascontiguousarray(values, dtype=np.int32 if p.type is int else np.float32)
+                  for p, values in zip(self.filter.parameters, self._parameters)]
+        status = library.bank_initialisers[self.filter.export](
+            self._address, self._count, *(array.ctypes.data for array in arrays))
+        if status != 0 or library.bank_set_policy(self._address, _POLICY_CODES[self._nan]) != 0:
+            raise _bad_state("bank")
+
+    def _hold(self, memory: np.ndarray) -> None:
+        """Takes `memory` (the bank's bytes and BANK_ALIGNMENT more) as its own, the bank at its
+        first address aligned to BANK_ALIGNMENT."""
+        start = memory.ctypes.data
+        self._memory = memory
+        self._address = start + (-start) % BANK_ALIGNMENT
+
+    # ---- Symbols ----
+
+    @property
+    def symbols(self) -> tuple:
+        """The symbols, in the order of the bank's lanes (0, 1, ... when none were named)."""
+        return tuple(self._labels)
+
+    def __len__(self) -> int:
+        return self._count
+
+    def _position(self, symbol) -> int:
+        if self._positions is None:
+            if (isinstance(symbol, (int, np.integer)) and not isinstance(symbol, (bool, np.bool_))
+                    and 0 <= symbol < self._count):
+                return int(symbol)
+        else:
+            try:
+                position = self._positions.get(symbol)
+            except TypeError:
+                raise TypeError(f"symbol must be a label, not {type(symbol).__name__}") from None
+            if position is not None:
+                return position
+        raise UnknownSymbol(f"symbol: {symbol!r} is not one of the bank's {self._count} symbols")
+
+    def _pandas_index(self):
+        if self._index is None:
+            import pandas as pd
+
+            self._index = pd.Index(self._labels)  # a RangeIndex for symbols 0 to n - 1
+        return self._index
+
+    # ---- Ticks ----
+
+    def update(self, bars, present=None, *, out=None):
+        """Commits one bar per symbol and returns each symbol's value, float32, NaN where it has
+        none (absent, or an element its whole-series function leaves unwritten; with
+        nan="skip", a NaN bar is absent too).
+
+        bars: a numpy array (any real dtype) or list of one bar per symbol, in the bank's order,
+        or a pandas Series indexed by symbol, in any order and of any of the bank's symbols
+        (those not in it are absent). present: None (all present), or one bool per bar, False for
+        the symbols that have no bar this tick: their state is untouched. The result is of the
+        bars' kind: a numpy array in the bank's order, or a pandas Series with the bars' index
+        and name. out: for numpy bars, a float32 array of one element per symbol to write the
+        values into (and return) instead of a new one."""
+        if (out is None and bars.__class__ is _ndarray and _fast_tick is not None
+                and (present is None or present.__class__ is _ndarray)):
+            values = _empty(self._count, _FLOAT32)
+            stored = _fast_tick(self._address, bars, present, values)
+            if stored is not None:
+                if stored < 0:
+                    raise _bad_state("bank")
+                return values
+        return self._tick(bars, present, out, _bind().tick)
+
+    def peek(self, bars, present=None, *, out=None):
+        """What update(bars, present) would return now, committing nothing: for the bars still
+        forming. The bank is not changed."""
+        if (out is None and bars.__class__ is _ndarray and _fast_peek_tick is not None
+                and (present is None or present.__class__ is _ndarray)):
+            values = _empty(self._count, _FLOAT32)
+            stored = _fast_peek_tick(self._address, bars, present, values)
+            if stored is not None:
+                if stored < 0:
+                    raise _bad_state("bank")
+                return values
+        return self._tick(bars, present, out, _bind().peek_tick)
+
+    def _tick(self, bars, present, given, tick):
+        """The general path: any input checked, aligned by symbol, then the tick (into `given`
+        when it is an array of the bank's size)."""
+        count = self._count
+        labelled = type(bars).__module__.startswith("pandas")
+        if labelled:
+            import pandas as pd
+
+            if not isinstance(bars, pd.Series):
+                raise TypeError(f"bars: a pandas {type(bars).__name__} is not a Series indexed "
+                                "by symbol")
+            values = _shaping.pandas_column(bars, None)
+            if isinstance(present, pd.Series):
+                present = present.reindex(bars.index, fill_value=False).to_numpy()
+        else:
+            values = _arguments.real_array(bars, "bars")
+            if values.ndim != 1:
+                raise ValueError(f"bars: one bar per symbol in one dimension, not {values.ndim}")
+        if present is not None:
+            present = np.asarray(present)
+            if present.dtype != np.bool_:
+                raise TypeError(f"present must be booleans, not {present.dtype}")
+            if present.shape != values.shape:
+                raise ValueError(f"present: {present.size} flags for {values.size} bars")
+            present = np.ascontiguousarray(present)
+        if values.dtype not in (np.float32, np.float64):
+            values = values.astype(np.float32)
+        values = np.ascontiguousarray(values)
+        if given is not None:
+            if labelled:
+                raise TypeError("out: only for numpy or list bars (a pandas result is a new "
+                                "Series)")
+            if (type(given) is not np.ndarray or given.dtype != np.float32
+                    or given.shape != (count,) or not given.flags.c_contiguous
+                    or not given.flags.writeable):
+                raise ValueError(f"out must be a writable C-contiguous float32 array of shape "
+                                 f"({count},)")
+            if np.may_share_memory(given, values) or (
+                    present is not None and np.may_share_memory(given, present)):
+                raise ValueError("out must not overlap bars or present")
+        if labelled and not (bars.index is self._index or bars.index.equals(self._pandas_index())):
+            positions = self._pandas_index().get_indexer(bars.index)
+            if (positions < 0).any():
+                unknown = list(bars.index[positions < 0][:5])
+                raise UnknownSymbol(f"bars: symbols that are not the bank's: {unknown!r}")
+            if len(np.unique(positions)) != len(positions):
+                raise ValueError("bars: a symbol appears more than once in the index")
+            full = np.zeros(count, dtype=values.dtype)
+            full[positions] = values
+            mask = np.zeros(count, dtype=np.bool_)
+            mask[positions] = True if present is None else present
+            out = np.empty(count, dtype=np.float32)
+            if tick(self._address, full, mask, out) < 0:
+                raise _bad_state("bank")
+            import pandas as pd
+
+            return pd.Series(out[positions], index=bars.index, name=bars.name, copy=False)
+        if values.size != count:
+            raise ValueError(f"bars: {values.size} bars for the bank's {count} symbols")
+        out = np.empty(count, dtype=np.float32) if given is None else given
+        if tick(self._address, values, present, out) < 0:
+            raise _bad_state("bank")
+        if labelled:
+            import pandas as pd
+
+            return pd.Series(out, index=bars.index, name=bars.name, copy=False)
+        return out
+
+    # ---- One symbol ----
+
+    def reset(self, symbol=None) -> None:
+        """Makes the symbol (every symbol when None) a filter that has seen no bar, with its
+        parameters: after a corporate action or a new listing."""
+        if symbol is None:
+            self._initialise()
+        elif _bind().bank_reset(self._address, self._position(symbol)) != 0:
+            raise _bad_state("bank")
+
+    def bars(self, symbol) -> int:
+        """The bars the symbol has seen (gaps and absent ticks not counted)."""
+        bars = _bind().bank_bars(self._address, self._position(symbol))
+        if bars < 0:
+            raise _bad_state("bank")
+        return bars
+
+    def stream(self, symbol):
+        """The symbol's filter as a stream of its own, going on from where the symbol is (the
+        bank does not feel what it is given next)."""
+        position = self._position(symbol)
+        stream = object.__new__(self.stream_class)
+        stream._parameters = tuple(values[position].item() for values in self._parameters)
+        stream._nan = self._nan
+        stream._hold(SeriesFilterStream())
+        library = _bind()
+        if (library.bank_get(self._address, position, stream._state) != 0
+                or library.set_policy(stream._state, _POLICY_CODES[self._nan]) != 0):
+            raise _bad_state("bank")
+        return stream
+
+    def set_stream(self, symbol, stream) -> None:
+        """Gives the symbol the state and parameters of a stream of the bank's filter and NaN
+        policy: the symbol goes on as the stream would."""
+        position = self._position(symbol)
+        if not isinstance(stream, self.stream_class):
+            raise TypeError(f"stream must be a seriesfilters.stream.{self.stream_class.__name__}, "
+                            f"not {type(stream).__name__}")
+        if stream.nan != self._nan:
+            raise ValueError(f"stream: its nan policy {stream.nan!r} is not the bank's "
+                             f"{self._nan!r}")
+        if _bind().bank_set(self._address, position, stream._state) != 0:
+            raise _bad_state("stream or bank")
+        for values, value in zip(self._parameters, stream._parameters):
+            values[position] = value
+
+    # ---- The bank as a value ----
+
+    @property
+    def parameters(self) -> dict:
+        """Each parameter's values by name, one per symbol (a new numpy array each)."""
+        return {p.name: values.copy() for p, values in zip(self.filter.parameters,
+                                                           self._parameters)}
+
+    @property
+    def nan(self) -> str:
+        """What a NaN bar does: "skip" (the symbol is absent from the tick) or "propagate"."""
+        return self._nan
+
+    def copy(self):
+        """An independent bank in the same state."""
+        twin = object.__new__(type(self))
+        twin._labels, twin._positions, twin._index = self._labels, self._positions, self._index
+        twin._nan, twin._count = self._nan, self._count
+        twin._parameters = [values.copy() for values in self._parameters]
+        twin._hold(np.zeros_like(self._memory))
+        size = self._memory.size - BANK_ALIGNMENT
+        ctypes.memmove(twin._address, self._address, size)  # a bank holds no pointers
+        return twin
+
+    def __copy__(self):
+        return self.copy()
+
+    def __deepcopy__(self, memo):
+        return self.copy()
+
+    def _saved(self) -> bytes:
+        library = _bind()
+        size = library.bank_saved_bytes(self._address)
+        if size < 0:
+            raise _bad_state("bank")
+        saved = (ctypes.c_uint8 * size)()
+        if library.bank_save(self._address, saved, size) != size:
+            raise _bad_state("bank")
+        return bytes(saved)
+
+    def __reduce__(self):
+        return _restore_bank, (type(self), self.filter.export, self.symbols,
+                               tuple(self._parameters), self._nan, self._saved())
+
+    def __repr__(self) -> str:
+        return f"{type(self).__name__}(symbols={self._count}, nan={self._nan!r})"
+
+
+# ---- The classes, made from the catalogue ----
+
 _INIT_SOURCE = '''\
-def __init__(self, {parameters}):
-    self._start(({checked},))
+def __init__(self, {parameters}, *, nan="skip"):
+    self._start(({checked},), _policy(nan))
+'''
+
+_BANK_INIT_SOURCE = '''\
+def __init__(self, {parameters}, *, symbols=None, nan="skip"):
+    self._start(({parameters},), symbols, nan)
 '''
 
 
@@ -263,7 +781,7 @@ def _docstring(described: Filter) -> str:
              "the scale is zero." if described.unwritten == "all-when-scale-zero" else "")
     summary = textwrap.fill(f"{described.summary} One bar at a time, as "
                             f"``seriesfilters.{described.name}``.", width=96)
-    return f"""{described.export}({names})
+    return f"""{described.export}({names}, *, nan="skip")
 
 {summary}{scale}
 
@@ -272,37 +790,94 @@ Parameters
 {names}
     As for ``seriesfilters.{described.name}`` (scalars), checked the same way: a TypeError or
     ValueError naming the parameter.
+nan : "skip" (default) or "propagate"
+    As for ``seriesfilters.{described.name}``: with "skip" a NaN bar is a gap (its value is NaN
+    and the stream is left as it was); "propagate" lets it enter the recursion.
 
-Leading NaN: a stream does not skip leading NaN. Each bar's value is the whole-series function's
-with ``skip_leading_nan=False``, so a NaN bar propagates as the library defines.
+Each bar's value is the whole-series function's with the same ``nan``, bit for bit.
 
 Example
 -------
 >>> import numpy as np, seriesfilters as sf
->>> closes = [100.0, 101.0, 103.0, 102.0, 105.0, 104.0]
+>>> closes = [100.0, 101.0, float("nan"), 103.0, 102.0, 105.0, 104.0]
 >>> stream = sf.stream.{described.export}({typical})
 >>> values = [stream.update(x) for x in closes]
->>> whole = sf.{described.name}(closes, {typical}, skip_leading_nan=False)
+>>> whole = sf.{described.name}(closes, {typical})
 >>> np.float32(values[-1]).tobytes() == whole[-1].tobytes()  # the same bits
 True
+"""
+
+
+def _bank_docstring(described: Filter) -> str:
+    names = ", ".join(p.name for p in described.parameters)
+    first = described.parameters[0]
+    values = [first.typical, first.typical * 2 if first.type is int else first.typical / 2]
+    rest = "".join(f", {value!r}" for value in described.typical[1:])
+    summary = textwrap.fill(f"{described.summary} Many symbols' streams, moved on by one bar "
+                            "each in one call.", width=96)
+    return f"""{described.export}Bank({names}, *, symbols=None, nan="skip")
+
+{summary}
+
+Symbol s, after its bars x[0..k] (those of the ticks it was present in), gives bit for bit what
+``seriesfilters.stream.{described.export}`` gives after the same bars, whatever the other
+symbols' ages, parameters and presence. The bank's memory is the package's own, aligned for the
+library's vector lanes.
+
+Parameters
+----------
+{names}
+    One value for every symbol, or one per symbol (a list or 1-D array in the order of
+    ``symbols``, or a pandas Series indexed by symbol), checked as
+    ``seriesfilters.{described.name}`` checks them.
+symbols : sequence of hashable labels, optional
+    The symbols, each once (by default 0 to n - 1, n being the parameters' length, or a
+    pandas Series parameter's index).
+nan : "skip" (default) or "propagate"
+    With "skip" a symbol whose bar is NaN is absent from the tick.
+
+Example
+-------
+>>> import numpy as np, seriesfilters as sf
+>>> bank = sf.stream.{described.export}Bank({values!r}{rest})
+>>> bank.update(np.array([100.0, 200.0], dtype=np.float32)).dtype
+dtype('float32')
+>>> bank.bars(1), len(bank)
+(1, 2)
 """
 
 
 def _make(described: Filter) -> type:
     parameters = ", ".join(p.name for p in described.parameters)
     checked = ", ".join(f"_{p.type.__name__}({p.name}, {p.name!r})" for p in described.parameters)
-    namespace = {"_int": _arguments.period, "_float": _arguments.factor}
+    namespace = {"_int": _arguments.period, "_float": _arguments.factor, "_policy": _policy}
     exec(_INIT_SOURCE.format(parameters=parameters, checked=checked), namespace)  # noqa: S102
-    namespace["__init__"].__doc__ = (f"A stream that has seen no bar; {parameters} as for "
-                                     f"seriesfilters.{described.name}.")
+    namespace["__init__"].__doc__ = (f"A stream that has seen no bar; {parameters} and nan as "
+                                     f"for seriesfilters.{described.name}.")
     namespace["__init__"].__qualname__ = f"{described.export}.__init__"
     return type(described.export, (Stream,), {
         "__slots__": (), "__init__": namespace["__init__"], "filter": described,
         "__doc__": _docstring(described), "__module__": __name__})
 
 
+def _make_bank(described: Filter, stream_class: type) -> type:
+    parameters = ", ".join(p.name for p in described.parameters)
+    namespace = {}
+    exec(_BANK_INIT_SOURCE.format(parameters=parameters), namespace)  # noqa: S102
+    namespace["__init__"].__doc__ = (f"A bank whose symbols have seen no bar; {parameters} for "
+                                     "every symbol or one per symbol.")
+    namespace["__init__"].__qualname__ = f"{described.export}Bank.__init__"
+    return type(described.export + "Bank", (Bank,), {
+        "__slots__": (), "__init__": namespace["__init__"], "filter": described,
+        "stream_class": stream_class, "__doc__": _bank_docstring(described),
+        "__module__": __name__})
+
+
 _CLASSES = {described.export: _make(described) for described in FILTERS}
+_BANKS = {described.export + "Bank": _make_bank(described, _CLASSES[described.export])
+          for described in FILTERS}
 globals().update(_CLASSES)
+globals().update(_BANKS)
 
 
 def classes() -> dict[str, type]:
@@ -310,4 +885,10 @@ def classes() -> dict[str, type]:
     return dict(_CLASSES)
 
 
-__all__ = ["SeriesFilterStream", "Stream", "classes", "library_path", *sorted(_CLASSES)]
+def banks() -> dict[str, type]:
+    """The bank classes by name, in the order of the filters' ordinals."""
+    return dict(_BANKS)
+
+
+__all__ = ["SeriesFilterStream", "Stream", "Bank", "UnknownSymbol", "classes", "banks",
+           "library_path", *sorted(_CLASSES), *sorted(_BANKS)]

@@ -27,13 +27,24 @@ execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import numpy, pandas, pytest
 if(missing)
   seriesfilters_tests_left_out("the Python tests" "python3 with numpy, pandas, pytest, matplotlib")
 else()
+  # SciPy checks the frequency response, Hypothesis draws the property tests: required where every
+  # test must run, else their tests skip.
+  set(needs)
+  execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import scipy.signal, hypothesis"
+                  RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+  if(missing)
+    seriesfilters_tests_left_out("the Python response and property tests"
+                                 "python3-scipy and python3-hypothesis")
+  else()
+    set(needs "SERIESFILTERS_TEST_NEEDS=scipy")
+  endif()
   add_test(NAME python.BindingAndPlots
            COMMAND ${SERIESFILTERS_PYTHON} -m pytest -q -p no:cacheprovider ${tests})
   add_test(NAME python.DaskCluster
            COMMAND ${SERIESFILTERS_PYTHON} -m pytest -q -p no:cacheprovider
                    ${tests}/cluster_dask.py)
   set_tests_properties(python.BindingAndPlots python.DaskCluster PROPERTIES
-    ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_BINARY_DIR};${clean_environment}" TIMEOUT 600)
+    ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_BINARY_DIR};${clean_environment};${needs}" TIMEOUT 600)
 endif()
 add_test(NAME python.CMakeInstall
          COMMAND bash ${tests}/cmake_install.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}

@@ -1,5 +1,6 @@
 """seriesfilters.dask on a local cluster of worker processes: long frames and arrays of series,
-bit for bit the in-process functions."""
+bit for bit the in-process functions, and gaps skipped as the exports on the series without them
+give."""
 
 import os
 
@@ -14,7 +15,7 @@ distributed = pytest.importorskip("distributed")
 
 import seriesfilters as sf  # noqa: E402
 import seriesfilters.dask as sfd  # noqa: E402
-from support import python_environment  # noqa: E402
+from support import export, python_environment  # noqa: E402
 
 CASES = [("super_smoother", (20,)), ("cybernetic_oscillator", (48, 10)),
          ("laguerre_filter", (0.8, 20)), ("one_euro_filter", (10, 0.5))]
@@ -35,13 +36,15 @@ def bits(array):
 
 
 def long_frame(symbols=23, bars=180, seed=3):
-    """Symbols of different lengths, some starting late with NaN, rows shuffled in time."""
+    """Symbols of different lengths, some starting late with NaN and with random gaps, rows
+    shuffled in time."""
     rng = np.random.default_rng(seed)
     parts = []
     for k in range(symbols):
         count = bars - 7 * (k % 5)
         close = 100 + np.cumsum(rng.normal(size=count))
         close[: (k % 3) * 11] = np.nan
+        close[rng.random(count) < 0.04 * (k % 4)] = np.nan
         parts.append(pd.DataFrame({"symbol": f"S{k:02d}", "time": np.arange(count),
                                    "close": close}))
     frame = pd.concat(parts, ignore_index=True)
@@ -49,12 +52,13 @@ def long_frame(symbols=23, bars=180, seed=3):
     return frame.assign(row=frame.index)
 
 
-def in_process(frame, name, parameters):
-    """The in-process function on each symbol's series in time order, as one Series per row."""
-    function = getattr(sf, name)
+def in_process(frame, name, parameters, nan="skip"):
+    """The export on each symbol's series in time order (without its gaps, with nan="skip"), as
+    one Series per row."""
+    export_name = next(d.export for d in sf.filters() if d.name == name)
     expected = pd.Series(np.nan, index=frame.index, dtype=np.float32)
     for _, rows in frame.sort_values("time").groupby("symbol"):
-        expected[rows.index] = function(rows["close"].to_numpy(), *parameters)
+        expected[rows.index] = export(export_name, rows["close"].to_numpy(), parameters, nan)
     return expected
 
 
@@ -92,6 +96,16 @@ def test_long_frames_equal_the_in_process_function(client, name, parameters, lay
 
 
 @pytest.mark.parametrize("name, parameters", CASES)
+def test_long_frames_propagate_nan_when_told(client, name, parameters):
+    frame = long_frame(symbols=7)
+    data = dd.from_pandas(frame.set_index("symbol"), npartitions=3, sort=True)
+    result = getattr(sfd, name)(data, *parameters, value="close", nan="propagate")
+    got = client.compute(data.assign(out=result)).result()
+    expected = in_process(frame, name, parameters, "propagate")
+    assert (bits(got["out"].to_numpy()) == bits(expected[got["row"]].to_numpy())).all()
+
+
+@pytest.mark.parametrize("name, parameters", CASES)
 def test_arrays_of_series_equal_the_in_process_function(client, name, parameters):
     rng = np.random.default_rng(5)
     rows = 100 + np.cumsum(rng.normal(size=(30, 400)), axis=1)
@@ -116,6 +130,8 @@ def test_arrays_of_series_equal_the_in_process_function(client, name, parameters
     (lambda: sfd.super_smoother(dd.from_pandas(long_frame(), 2), 10, symbol="ticker"),
      ValueError, "ticker"),
     (lambda: sfd.super_smoother(np.zeros(3), 10), TypeError, "series"),
+    (lambda: sfd.super_smoother(da.zeros((2, 3)), 10, nan="drop"), ValueError,
+     "'skip' or 'propagate'"),
 ])
 def test_bad_arguments_raise_before_any_task(call, error, words):
     with pytest.raises(error, match=words):
@@ -149,4 +165,15 @@ def test_rows_without_symbol_or_time_are_refused_however_partitioned(client, fla
     with pytest.raises(ValueError, match=words):
         client.compute(result).result()
     with pytest.raises(ValueError, match=words):
+        sfd.filter_long(frame, "super_smoother", (20,), value="close")
+
+
+@pytest.mark.parametrize("shuffled", [False, True])
+def test_a_symbol_with_two_rows_at_one_time_is_refused(shuffled):
+    frame = long_frame(symbols=4, bars=30, seed=2).sort_values(["symbol", "time"])
+    frame = frame.reset_index(drop=True)
+    frame.loc[40, "time"] = frame.loc[41, "time"]  # symbol S01, two rows at one time
+    if shuffled:
+        frame = frame.sample(frac=1.0, random_state=1)
+    with pytest.raises(ValueError, match="time: 1 rows repeat the time.*'S01'"):
         sfd.filter_long(frame, "super_smoother", (20,), value="close")

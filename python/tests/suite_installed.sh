@@ -26,8 +26,9 @@ assert sf.compiled(), "the installed compiled module is not in use"
 print(f"seriesfilters {sf.__version__} from {Path(sf.__file__).parent}")
 PY
 if [ -n "$mypy" ]; then
-  # The frame tests need polars and pyarrow here, where the index provides them.
-  export SERIESFILTERS_TEST_NEEDS="polars pyarrow"
+  # The frame tests need polars and pyarrow here, and the response tests SciPy, where the index
+  # provides them.
+  export SERIESFILTERS_TEST_NEEDS="polars pyarrow scipy"
   "$python" -m mypy --strict --ignore-missing-imports --warn-unused-ignores --no-incremental \
     --cache-dir=/dev/null "$tests/typing_usage.py"
 fi

@@ -40,20 +40,30 @@ def bare(export):
     return _exports[export]
 
 
-def export(name, series, parameters, skip=True):
-    """The export itself on one series rounded to float32, NaN where it writes nothing; with
-    skip, from the first element that is not NaN, NaN before it."""
+def export(name, series, parameters, nan="skip"):
+    """The export itself on one series rounded to float32, NaN where it writes nothing. With
+    nan="skip", the export on the series without its NaN elements, its results put back at their
+    elements and NaN at the others: what skipping gaps means."""
     x = np.array(series, dtype=np.float32)
     y = np.full_like(x, np.nan)
-    first = 0
-    if skip:
-        present = np.flatnonzero(~np.isnan(x))
-        first = present[0] if present.size else x.size
-    if first < x.size:
-        tail_x, tail_y = np.ascontiguousarray(x[first:]), np.full(x.size - first, NAN32)
-        bare(name)(tail_x.ctypes.data, *parameters, tail_x.size, tail_y.ctypes.data)
-        y[first:] = tail_y
+    keep = ~np.isnan(x) if nan == "skip" else np.ones(x.size, dtype=bool)
+    if keep.any():
+        kept_x, kept_y = np.ascontiguousarray(x[keep]), np.full(int(keep.sum()), NAN32)
+        bare(name)(kept_x.ctypes.data, *parameters, kept_x.size, kept_y.ctypes.data)
+        y[keep] = kept_y
     return y
+
+
+def with_gaps(rng, series, share=0.1):
+    """A copy of series (float32) with NaN at a random share of its elements, and a run of gaps
+    at the start and one inside when it is long enough."""
+    gappy = np.array(series, dtype=np.float32)
+    gappy[rng.random(gappy.size) < share] = np.nan
+    if gappy.size > 20:
+        gappy[:rng.integers(0, 5)] = np.nan
+        start = int(rng.integers(5, gappy.size - 10))
+        gappy[start:start + int(rng.integers(1, 8))] = np.nan
+    return gappy
 
 
 def python_environment(**settings):

@@ -88,12 +88,13 @@ def test_arrow_arrays_chunks_tables_and_batches_give_the_same_kind_and_bits(desc
             assert (bits(got.column(name).to_numpy()) == bits(wanted[k])).all(), name
 
 
-def test_nulls_are_nan_and_leading_nulls_are_skipped():
+def test_nulls_are_gaps():
     pl, pa = need("polars"), need("pyarrow")
     values = [None, None, 100.0, 101.0, None, 103.0]
     integers = [None, None, 100, 101, None, 103]
     wanted = sf.super_smoother([np.nan if v is None else v for v in values], 10)
-    assert np.isnan(wanted[:2]).all() and not np.isnan(wanted[2:4]).any()
+    assert np.isnan(wanted[[0, 1, 4]]).all()
+    assert (bits(wanted[[2, 3, 5]]) == bits(sf.super_smoother([100.0, 101.0, 103.0], 10))).all()
     for data in [pl.Series(values), pl.Series(values, dtype=pl.Float32),
                  pl.Series(integers, dtype=pl.Int32), pa.array(values),
                  pa.array(integers, type=pa.int16()),
@@ -141,6 +142,13 @@ def test_streams_take_and_give_polars_and_arrow():
     got = sf.stream.SuperSmoother(20).update_many(pl.Series("close", values))
     assert isinstance(got, pl.Series) and got.name == "close"
     assert (bits(got.to_numpy()) == bits(wanted)).all()
+    holes = values.copy()
+    holes[[3, 50, 51]] = np.nan
+    with_nulls = pl.Series("close", holes).fill_nan(None)  # nulls, not NaN
+    assert with_nulls.null_count() == 3
+    got = sf.stream.SuperSmoother(20).update_many(with_nulls)
+    assert np.isnan(got.to_numpy()[[3, 50, 51]]).all()
+    assert (bits(got.to_numpy()) == bits(sf.super_smoother(with_nulls.to_numpy(), 20))).all()
     got = sf.stream.SuperSmoother(20).update_many(pa.chunked_array([values[:7], values[7:]]))
     assert isinstance(got, pa.ChunkedArray) and [len(c) for c in got.chunks] == [7, 233]
     with pytest.raises(ValueError, match="one series"):

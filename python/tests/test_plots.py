@@ -1,4 +1,4 @@
-"""The plot script runs against the real library and writes its three images."""
+"""The plot script runs against the real library and writes its images."""
 
 import subprocess
 import sys
@@ -11,7 +11,10 @@ pytest.importorskip("matplotlib")
 from support import python_environment  # noqa: E402
 
 SCRIPT = Path(__file__).resolve().parents[1] / "tools" / "plot_filters.py"
-IMAGES = ["filters_on_prices.png", "oscillators.png", "magnitude_response.png"]
+# The response pictures are one per family of linear filters, named after their filters.
+IMAGES = ["filters_on_prices.png", "oscillators.png", "oscillator_start.png",
+          "response_high_pass_super_smoother_ultimate_smoother.png", "response_band_pass.png",
+          "response_laguerre_filter.png"]
 
 
 def test_plot_script_writes_non_empty_images(tmp_path):

@@ -1,6 +1,7 @@
 """The binding against the real library: documented examples, unwritten elements, argument
-errors, pandas, many series, grids and the leading-NaN rule, on the compiled module and
-on the ctypes path; the functions, their docstrings and type stubs made from the catalogue."""
+errors, pandas, many series, grids and gaps (nan="skip": the export on the series without its
+NaN elements), on the compiled module and on the ctypes path; the functions, their docstrings
+and type stubs made from the catalogue."""
 
 import ast
 import csv
@@ -20,7 +21,7 @@ import pytest
 
 import seriesfilters as sf
 from seriesfilters import _engine
-from support import FILTERS, NAN32, bits, export, function_of, python_environment
+from support import FILTERS, NAN32, bits, export, function_of, python_environment, with_gaps
 
 ZIGZAG = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110]
 EXAMPLES_FILE = Path(__file__).resolve().parents[2] / "tests" / "data" / "worked_examples.csv"
@@ -110,35 +111,63 @@ def universe(count=37, length=300, seed=7):
     rows[9, length // 2] = np.nan
     rows[10, :] = np.arange(length)  # lengths differ after the skip: 0, 260, 299, 300
     rows[11, :-1] = np.nan
+    for k in range(12, min(count, 17)):  # random gaps, more of them in each row
+        rows[k] = with_gaps(rng, rows[k], share=0.05 * (k - 11))
     return rows
 
 
 @pytest.mark.parametrize("function, name, parameters", FUNCTIONS)
-@pytest.mark.parametrize("skip", [True, False])
-def test_every_series_equals_the_export(path, function, name, parameters, skip):
+@pytest.mark.parametrize("nan", ["skip", "propagate"])
+def test_every_series_equals_the_export(path, function, name, parameters, nan):
+    """With gaps: each series' result is the export's on the series without its NaN elements."""
     rows = universe()
-    expected = np.stack([export(name, row, parameters, skip) for row in rows])
-    together = function(rows, *parameters, workers=3, skip_leading_nan=skip)
+    expected = np.stack([export(name, row, parameters, nan) for row in rows])
+    together = function(rows, *parameters, workers=3, nan=nan)
     assert together.dtype == np.float32 and together.shape == rows.shape
-    assert (bits(together) == bits(expected)).all()
-    for row, wanted in zip(rows[[0, 6, 8, 11]], expected[[0, 6, 8, 11]]):
-        alone = function(np.ascontiguousarray(row), *parameters, skip_leading_nan=skip)
-        assert (bits(alone) == bits(wanted)).all()
-        as_float32 = function(row.astype(np.float32), *parameters, skip_leading_nan=skip)
-        assert (bits(as_float32) == bits(wanted)).all()
+    wrong = np.flatnonzero((bits(together) != bits(expected)).any(axis=1))
+    assert not wrong.size, f"rows {wrong.tolist()} differ"
+    for k in (0, 6, 8, 9, 11, 12, 16):
+        row, wanted = rows[k], expected[k]
+        alone = function(np.ascontiguousarray(row), *parameters, nan=nan)
+        assert (bits(alone) == bits(wanted)).all(), f"row {k}, float64"
+        as_float32 = function(row.astype(np.float32), *parameters, nan=nan)
+        assert (bits(as_float32) == bits(wanted)).all(), f"row {k}, float32"
+        as_list = function(row.tolist(), *parameters, nan=nan)  # the general path
+        assert (bits(as_list) == bits(wanted)).all(), f"row {k}, list"
 
 
-@pytest.mark.parametrize("series, expected", [
-    ([np.nan, np.nan, 100, 101, 103], [np.nan, np.nan, 100, 101, 101.66443]),
-    ([np.nan] * 3, [np.nan] * 3),
-    ([100, np.nan, 101], [100, np.nan, np.nan]),  # a NaN after the start propagates
-    ([], []),
+@pytest.mark.parametrize("series, skipped, propagated", [
+    ([np.nan, np.nan, 100, 101, 103], [np.nan, np.nan, 100, 101, 101.66443], [np.nan] * 5),
+    ([np.nan] * 3, [np.nan] * 3, [np.nan] * 3),
+    ([100, np.nan, 101, 103], [100, np.nan, 101, 101.66443], [100, np.nan, np.nan, np.nan]),
+    ([100, np.inf, 101], [100, np.inf, np.inf], [100, np.inf, np.inf]),  # infinity is data
+    ([], [], []),
 ])
-def test_leading_nan_rule(path, series, expected):
-    assert (bits(sf.super_smoother(series, 10)) == bits(expected)).all()
-    raw = sf.super_smoother(np.asarray(series, dtype=np.float32)[np.newaxis], 10,
-                            skip_leading_nan=False)
-    assert raw.shape == (1, len(series))
+def test_a_nan_is_a_gap_unless_it_propagates(path, series, skipped, propagated):
+    for nan, wanted in (("skip", skipped), ("propagate", propagated)):
+        got = sf.super_smoother(series, 10, nan=nan)
+        assert np.allclose(got, wanted, rtol=0, atol=1e-4, equal_nan=True), nan
+        assert (bits(got) == bits(export("SuperSmoother", series, (10,), nan))).all(), nan
+        rows = sf.super_smoother(np.asarray(series, dtype=np.float32)[np.newaxis], 10, nan=nan)
+        assert (bits(rows[0]) == bits(got)).all(), nan
+
+
+@pytest.mark.parametrize("described", FILTERS, ids=[d.name for d in FILTERS])
+def test_hide_unsettled_hides_the_filters_first_bars(path, described):
+    function, parameters = function_of(described), described.typical
+    rng = np.random.default_rng(3)
+    series = with_gaps(rng, 100 + np.cumsum(rng.normal(size=400)))
+    bars = max(sf.settling_bars(described.name, *parameters), described.first_written)
+    for nan in ("skip", "propagate"):
+        shown = function(series, *parameters, nan=nan, hide_unsettled=True)
+        full = function(series, *parameters, nan=nan)
+        seen = np.cumsum(~np.isnan(series)) if nan == "skip" else np.arange(1, series.size + 1)
+        assert np.isnan(shown[seen <= bars]).all(), nan
+        assert (bits(shown[seen > bars]) == bits(full[seen > bars])).all(), nan
+        grid = function(np.stack([series, series]), [parameters[0], parameters[0] + 1],
+                        *parameters[1:], nan=nan, hide_unsettled=True)
+        assert (bits(grid[0, 1]) == bits(shown)).all(), nan
+    assert np.isnan(sf.super_smoother(np.arange(50.0), 0, hide_unsettled=True)).all()
 
 
 def test_unwritten_elements_are_nan(path):
@@ -201,7 +230,7 @@ def test_frame_in_frame_out(path, make):
 ])
 def test_grids_equal_one_call_per_value(path, function, name, grid, scalars):
     rows = universe(count=13, length=120)
-    names = list(inspect.signature(function).parameters)[1:-3]
+    names = list(inspect.signature(function).parameters)[1:-4]
     values = [list(grid[n]) if n in grid else [scalars[n]] for n in names]
     combos = list(itertools.product(*values))
     shape = tuple(len(grid[n]) for n in names if n in grid)
@@ -320,7 +349,10 @@ def test_out_of_one_series_is_written_and_returned(path, described, dtype):
      TypeError, "'when'"),
     (lambda: sf.high_pass(pd.Index([1.0, 2.0]), 10), TypeError, "series"),
     (lambda: sf.high_pass(np.zeros((3, 20)), 10, workers=0), ValueError, "workers"),
-    (lambda: sf.high_pass(np.zeros(20), 10, skip_leading_nan="no"), TypeError,
+    (lambda: sf.high_pass(np.zeros(20), 10, nan="no"), ValueError, "'skip' or 'propagate'"),
+    (lambda: sf.high_pass(np.zeros((2, 20)), 10, nan=None), TypeError, "nan"),
+    (lambda: sf.high_pass(np.zeros(20), 10, hide_unsettled="yes"), TypeError, "hide_unsettled"),
+    (lambda: sf.high_pass(np.zeros(20), 10, skip_leading_nan=True), TypeError,
      "skip_leading_nan"),
     (lambda: sf.high_pass(np.zeros(20), 10, out=np.zeros(20)), ValueError, "out"),
     (lambda: sf.high_pass(np.zeros(20, np.float32), 10, out=np.zeros(19, np.float32)), ValueError,
@@ -362,8 +394,11 @@ def test_the_catalogue_is_public_and_complete():
         assert getattr(sf.dask, described.name).__name__ == described.name
         names = [p.name for p in described.parameters]
         assert list(inspect.signature(function).parameters) == [
-            "series", *names, "workers", "skip_leading_nan", "out"]
-        assert list(inspect.signature(getattr(sf.stream, described.export)).parameters) == names
+            "series", *names, "nan", "hide_unsettled", "workers", "out"]
+        assert list(inspect.signature(getattr(sf.stream, described.export)).parameters) == [
+            *names, "nan"]
+        assert list(inspect.signature(getattr(sf.stream, described.export + "Bank")).parameters) \
+            == [*names, "symbols", "nan"]
         assert described.summary and all(p.summary for p in described.parameters)
         assert all(isinstance(p.typical, p.type) for p in described.parameters)
 
@@ -377,9 +412,9 @@ def test_docstrings_read_like_reference_pages():
         doc = inspect.getdoc(function)
         assert doc.splitlines()[0] == (
             f"{described.name}(series, {', '.join(p.name for p in described.parameters)}, *, "
-            "workers=None, skip_leading_nan=True, out=None)")
-        for section in ["Parameters", "Elements left NaN", "skip_leading_nan", "Example",
-                        "Raises", "workers", "float32"]:
+            'nan="skip", hide_unsettled=False, workers=None, out=None)')
+        for section in ["Parameters", "Elements left NaN", "nan :", "hide_unsettled :",
+                        "Example", "Raises", "workers", "float32"]:
             assert section in doc, (function.__name__, section)
         assert described.summary in " ".join(doc.split()), function.__name__
         for parameter in list(inspect.signature(function).parameters):
@@ -387,15 +422,17 @@ def test_docstrings_read_like_reference_pages():
         for parameter in described.parameters:
             assert parameter.summary in " ".join(doc.split()), (function.__name__, parameter.name)
     streams = list(sf.stream.classes().values())
+    banks = list(sf.stream.banks().values())
     assert [stream.__name__ for stream in streams] == [d.export for d in FILTERS]
-    for stream in streams:
+    assert [bank.__name__ for bank in banks] == [d.export + "Bank" for d in FILTERS]
+    for stream in streams + banks:
         doc = inspect.getdoc(stream)
-        for section in ["Parameters", "Leading NaN", "Example"]:
+        for section in ["Parameters", "nan :", "Example"]:
             assert section in doc, (stream.__name__, section)
         assert stream.filter.summary in " ".join(doc.split()), stream.__name__
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
-    documented = [function_of(d) for d in FILTERS] + streams
+    documented = [function_of(d) for d in FILTERS] + streams + banks
     for item in documented:
         for test in finder.find(item, globs={}):
             runner.run(test)
@@ -431,8 +468,10 @@ def test_type_stubs_match_the_functions():
         assert stubs[described.name] == list(inspect.signature(function).parameters)
         assert streams[described.export] == [p.name for p in described.parameters]
         assert clusters[described.name][0] == "data"
-    for name in ("filters", "library_path", "compiled"):
+    for name in ("filters", "library_path", "compiled", "settling_bars", "response"):
         assert name in stubs
+    for described in FILTERS:
+        assert streams[described.export + "Bank"] == [p.name for p in described.parameters]
     publics = {n for n in sf.__all__ if n not in ("stream", "dask")}
     assert publics <= set(stubs) | {"Filter", "Parameter"}
 
@@ -443,7 +482,7 @@ def test_the_accessor_is_the_function_on_the_frame():
         parameters = described.typical
         method = getattr(frame.sf, described.name)
         assert list(inspect.signature(method).parameters) == [
-            *(p.name for p in described.parameters), "workers", "skip_leading_nan", "out"]
+            *(p.name for p in described.parameters), "nan", "hide_unsettled", "workers", "out"]
         got = method(*parameters, workers=2)
         want = function_of(described)(frame, *parameters)
         assert got.columns.equals(frame.columns)

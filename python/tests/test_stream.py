@@ -1,7 +1,7 @@
 """The streams against the whole-series functions: the value for bar k is element k of the
-function called on bars 0 to k, bit for bit, however the bars arrive (one at a time, in chunks,
-peeked first, through a copy or a pickle). Also their arguments, their state, and how the
-companion library is found."""
+function called on bars 0 to k with the same NaN policy, bit for bit, however the bars arrive
+(one at a time, in chunks, peeked first, through a copy or a pickle). Also their arguments, their
+state, their pickles (which refuse every edit), and how the companion library is found."""
 
 import copy
 import ctypes
@@ -10,9 +10,11 @@ import doctest
 import math
 import os
 import pickle
+import re
 import shutil
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 
 import numpy as np
@@ -21,7 +23,7 @@ import pytest
 
 import seriesfilters as sf
 from seriesfilters import _loading, stream
-from support import python_environment
+from support import export, python_environment, with_gaps
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -83,31 +85,32 @@ CASES += [pytest.param(name, parameters, series, id=f"{name}{parameters}-{series
           for name, parameters in ODD for series in ("dax", "wild")]
 
 
-def contract(name, parameters, series):
+def contract(name, parameters, series, nan="propagate"):
     """The value of each bar by the contract: element k of the whole-series function on bars 0 to
-    k, raw (a stream does not skip leading NaN). One call gives every bar but the oscillators'
-    first 99, which take a call each."""
+    k with the same policy. One call gives every bar but the oscillators' first 99 (their first
+    99 bars that are not gaps, with nan="skip"), which take a call each."""
     function = FILTERS[name][1]
-    values = function(series, *parameters, skip_leading_nan=False)
+    values = function(series, *parameters, nan=nan)
     if name in OSCILLATORS:
-        for k in range(min(len(series), 99)):
-            values[k] = function(series[: k + 1], *parameters, skip_leading_nan=False)[k]
+        bars = np.flatnonzero(~np.isnan(series)) if nan == "skip" else np.arange(len(series))
+        for k in bars[:99]:
+            values[k] = function(series[: k + 1], *parameters, nan=nan)[k]
     return values
 
 
 _contracts = {}
 
 
-def expected(name, parameters, series_name, through_python=False):
+def expected(name, parameters, series_name, through_python=False, nan="propagate"):
     """contract() of a named series, once per case. through_python: of the bars as update()
     hands them over, via a Python float (a signalling NaN arrives quiet)."""
-    key = (name, repr(parameters), series_name, through_python)
+    key = (name, repr(parameters), series_name, through_python, nan)
     if key not in _contracts:
         series = SERIES[series_name]
         if through_python:
             with np.errstate(invalid="ignore"):  # signalling NaNs made quiet
                 series = series.astype(np.float64).astype(np.float32)
-        _contracts[key] = contract(name, parameters, series)
+        _contracts[key] = contract(name, parameters, series, nan)
     return _contracts[key]
 
 
@@ -122,32 +125,49 @@ def assert_bits(got, want, what="bars"):
                     f"(0x{want.view(np.uint32)[k]:08X})")
 
 
-def make(name, parameters):
-    return FILTERS[name][0](*parameters)
+def make(name, parameters, nan="propagate"):
+    return FILTERS[name][0](*parameters, nan=nan)
+
+
+def bars_seen(series, nan):
+    return int((~np.isnan(series)).sum()) if nan == "skip" else len(series)
 
 
 # ---- The contract, every bar, every way the bars arrive ----
 
+@pytest.mark.parametrize("nan", ["propagate", "skip"])
 @pytest.mark.parametrize("name, parameters, series", CASES)
-def test_update_one_bar_at_a_time(name, parameters, series):
-    filter_ = make(name, parameters)
+def test_update_one_bar_at_a_time(name, parameters, series, nan):
+    filter_ = make(name, parameters, nan)
     values = [filter_.update(float(x)) for x in SERIES[series]]
     assert all(type(value) is float for value in values)
-    assert filter_.bars == len(values)
-    assert_bits(values, expected(name, parameters, series, through_python=True))
+    assert filter_.bars == bars_seen(SERIES[series], nan)
+    assert_bits(values, expected(name, parameters, series, through_python=True, nan=nan))
 
 
+@pytest.mark.parametrize("nan", ["propagate", "skip"])
 @pytest.mark.parametrize("name, parameters, series", CASES)
-def test_update_many_in_chunks(name, parameters, series):
+def test_update_many_in_chunks(name, parameters, series, nan):
     bars = SERIES[series]
     for size in (1, 2, 3, 7, 13, 100, len(bars)):
-        filter_ = make(name, parameters)
+        filter_ = make(name, parameters, nan)
         chunks = [filter_.update_many(bars[start:start + size])
                   for start in range(0, len(bars), size)]
         assert all(type(chunk) is np.ndarray and chunk.dtype == np.float32 for chunk in chunks)
-        assert filter_.bars == len(bars)
-        assert_bits(np.concatenate(chunks), expected(name, parameters, series),
+        assert filter_.bars == bars_seen(bars, nan)
+        assert_bits(np.concatenate(chunks), expected(name, parameters, series, nan=nan),
                     f"chunks of {size}")
+
+
+@pytest.mark.parametrize("name", FILTERS)
+def test_a_stream_skips_random_gaps_as_the_whole_series_function_does(name):
+    rng = np.random.default_rng(list(FILTERS).index(name))
+    for trial in range(5):
+        series = with_gaps(rng, 100 + np.cumsum(rng.normal(size=int(rng.integers(1, 400)))),
+                           share=rng.uniform(0, 0.5))
+        filter_ = make(name, TYPICAL[name], "skip")
+        assert_bits(filter_.update_many(series), contract(name, TYPICAL[name], series, "skip"),
+                    f"trial {trial}")
 
 
 @pytest.mark.parametrize("name, parameters, series", CASES)
@@ -203,9 +223,10 @@ def _property_test():
     def test_any_mix_of_calls_follows_the_contract(data):
         name = data.draw(st.sampled_from(sorted(FILTERS)), label="filter")
         parameters = tuple(data.draw(kind, label="parameter") for kind in kinds[name])
+        nan = data.draw(st.sampled_from(["propagate", "skip"]), label="nan")
         bars = float32_from_bits(*data.draw(st.lists(bar, max_size=160), label="bits"))
         received = bars.copy()  # what the library is given: update() goes via a Python float
-        filter_, values, k = make(name, parameters), [], 0
+        filter_, values, k = make(name, parameters, nan), [], 0
         while k < len(bars):
             step = data.draw(steps, label="step")
             if step == "update_many":
@@ -224,9 +245,9 @@ def _property_test():
                 previous = filter_
                 filter_ = filter_.copy() if step == "copy" else pickle.loads(pickle.dumps(filter_))
                 previous.update(1.0)  # must not reach the copy
-        assert filter_.bars == len(bars)
+        assert filter_.bars == bars_seen(received, nan)
         assert_bits(np.concatenate([np.float32([])] + values),
-                    contract(name, parameters, received))
+                    contract(name, parameters, received, nan))
 
     return test_any_mix_of_calls_follows_the_contract
 
@@ -264,7 +285,7 @@ def test_parameters_are_checked_as_the_whole_series_functions_check_them(name, s
 
 def test_parameters_of_numpy_types_are_taken():
     assert repr(stream.LaguerreFilter(np.float32(0.5), np.int64(20))) == \
-        "LaguerreFilter(gamma=0.5, period=20, bars=0)"
+        "LaguerreFilter(gamma=0.5, period=20, nan='skip', bars=0)"
     assert stream.OneEuroFilter(np.int32(10), 1).parameters == {"min_period": 10, "beta": 1.0}
 
 
@@ -318,26 +339,96 @@ def test_a_bar_must_be_a_real_number(method):
 def test_repr_shows_the_parameters_and_the_bars(name):
     filter_ = make(name, TYPICAL[name])
     arguments = ", ".join(f"{key}={value!r}" for key, value in filter_.parameters.items())
-    assert repr(filter_) == f"{name}({arguments}, bars=0)"
+    assert repr(filter_) == f"{name}({arguments}, nan='propagate', bars=0)"
     filter_.update_many(SERIES["dax"][:1234])
-    assert repr(filter_) == f"{name}({arguments}, bars=1234)" and filter_.bars == 1234
+    assert repr(filter_) == f"{name}({arguments}, nan='propagate', bars=1234)"
+    assert filter_.bars == 1234
     for twin in (copy.copy(filter_), copy.deepcopy(filter_)):
         twin.update(1.0)
         assert twin.bars == 1235 and filter_.bars == 1234
     assert ctypes.sizeof(filter_._state) == stream.STATE_BYTES == 256
 
 
-def test_saved_bytes_that_the_library_refuses_raise_value_error():
-    filter_ = stream.SuperSmoother(20)
-    filter_.update_many(SERIES["dax"][:10])
-    saved = pickle.dumps(filter_)
-    state = bytes(filter_._state)
-    assert saved.count(state) == 1
-    with pytest.raises(ValueError, match="bad stream state"):
-        pickle.loads(saved.replace(state, bytes(len(state))))  # as from another version
-    function, (cls, parameters, _) = filter_.__reduce__()
-    with pytest.raises(ValueError, match="256 bytes"):
-        function(cls, parameters, state[:-1])
+def saved_form(filter_):
+    """The library's saved form inside a stream's pickle, and the pickle's other fields."""
+    function, (cls, export_name, parameters, nan, saved) = filter_.__reduce__()
+    assert len(saved) == stream.SAVED_BYTES == 308
+    return function, cls, export_name, parameters, nan, saved
+
+
+def with_checksum(saved: bytearray) -> bytes:
+    """The saved form with its CRC-32 (IEEE 802.3, as zlib computes it) made right again."""
+    saved[304:308] = zlib.crc32(bytes(saved[:304])).to_bytes(4, "little")
+    return bytes(saved)
+
+
+@pytest.mark.parametrize("name", FILTERS)
+def test_every_single_byte_edit_of_a_saved_stream_is_refused(name):
+    """Each of the 308 bytes of the saved form, given each of its 255 other values: unpickling
+    refuses all of them, with the library's reason; the untouched form loads and goes on."""
+    filter_ = make(name, TYPICAL[name], "skip")
+    filter_.update_many(SERIES["dax"][:150])
+    restore, cls, export_name, parameters, nan, saved = saved_form(filter_)
+    twin = restore(cls, export_name, parameters, nan, saved)
+    assert_bits(twin.update(5000.0), filter_.copy().update(5000.0))
+    accepted, reasons = [], set()
+    edited = bytearray(saved)
+    for at in range(len(saved)):
+        original = edited[at]
+        for value in range(256):
+            if value == original:
+                continue
+            edited[at] = value
+            try:
+                restore(cls, export_name, parameters, nan, bytes(edited))
+                accepted.append((at, value))
+            except ValueError as error:
+                reasons.add(str(error).rsplit(": ", 1)[1])
+        edited[at] = original
+    assert not accepted, f"{len(accepted)} edits accepted, the first (byte, value): {accepted[0]}"
+    assert reasons == {"the saved stream is damaged or was edited (its checksum or its contents "
+                       "do not match), or is not a saved stream"}
+
+
+PICKLE_REFUSALS = [
+    ("another filter", "the state of another filter"),
+    ("other parameters", "the filter with other parameters"),
+    ("another NaN policy", "(or another NaN policy)"),
+    ("another version", "another version of the library"),
+    ("another platform", "a platform whose memory layout differs"),
+    ("truncated", "a saved stream is 308 bytes"),
+    ("an earlier pickle", "earlier ones saved states without a checksum"),
+    ("another class", "the pickle names the filter"),
+]
+
+
+@pytest.mark.parametrize("case, reason", PICKLE_REFUSALS, ids=[c for c, _ in PICKLE_REFUSALS])
+def test_a_pickle_of_something_else_is_refused_saying_what(case, reason):
+    filter_ = stream.SuperSmoother(10)
+    filter_.update_many(SERIES["dax"][:20])
+    restore, cls, export_name, parameters, nan, saved = saved_form(filter_)
+    other = stream.HighPass(10)  # the same parameters, another filter
+    arguments = {
+        "another filter": (cls, export_name, parameters, nan, saved_form(other)[-1]),
+        "other parameters": (cls, export_name, (11,), nan, saved),
+        "another NaN policy": (cls, export_name, parameters, "propagate", saved),
+        "another version": (cls, export_name, parameters, nan,
+                            with_checksum(bytearray(saved[:8]) + (1).to_bytes(4, "little")
+                                          + bytearray(saved[12:]))),
+        "another platform": (cls, export_name, parameters, nan,
+                             with_checksum(bytearray(saved[:12]) + bytes([saved[12] ^ 1])
+                                           + bytearray(saved[13:]))),
+        "truncated": (cls, export_name, parameters, nan, saved[:-1]),
+        "an earlier pickle": (cls, parameters, bytes(filter_._state)),
+        "another class": (stream.HighPass, export_name, parameters, nan, saved),
+    }[case]
+    with pytest.raises(ValueError, match=re.escape(reason)):
+        restore(*arguments)
+    # The same through pickle itself, as a user meets it
+    edited = pickle.dumps(filter_).replace(saved, saved[:40] + bytes([saved[40] ^ 4])
+                                           + saved[41:])
+    with pytest.raises(ValueError, match="damaged or was edited"):
+        pickle.loads(edited)
 
 
 def test_a_bad_state_raises_value_error_everywhere():
@@ -347,7 +438,7 @@ def test_a_bad_state_raises_value_error_everywhere():
                  lambda: filter_.update_many([1.0, 2.0]), lambda: filter_.bars):
         with pytest.raises(ValueError, match="bad stream state"):
             call()
-    assert repr(filter_) == "OneEuroFilter(min_period=10, beta=0.5, bars=bad state)"
+    assert repr(filter_) == "OneEuroFilter(min_period=10, beta=0.5, nan='skip', bars=bad state)"
 
 
 def test_docstring_examples():

@@ -12,7 +12,7 @@ from numpy.typing import NDArray
 closes = np.linspace(100.0, 120.0, 50)
 assert_type(sf.super_smoother(closes, 20), NDArray[np.float32])
 assert_type(sf.super_smoother([1.0, 2.0], [10, 20], workers=4), NDArray[np.float32])
-assert_type(sf.laguerre_filter(closes, 0.8, 20, skip_leading_nan=False), NDArray[np.float32])
+assert_type(sf.laguerre_filter(closes, 0.8, 20, nan="propagate"), NDArray[np.float32])
 assert_type(sf.one_euro_filter(closes, 10, 0.5, out=np.empty(50, np.float32)),
             NDArray[np.float32])
 assert_type(sf.band_pass(pl.Series([1.0, 2.0]), 48, 10), pl.Series)
@@ -30,3 +30,10 @@ sf.super_smoother(closes, 20, 4)  # type: ignore[call-overload]
 sf.laguerre_filter(closes, 0.8)  # type: ignore[call-overload]
 sf.stream.OneEuroFilter(10)  # type: ignore[call-arg]
 sf.stream.SuperSmoother(20).update("1.0")  # type: ignore[arg-type]
+sf.super_smoother(closes, 20, nan="drop")  # type: ignore[call-overload]
+
+bank = sf.stream.SuperSmootherBank([10, 20], symbols=["A", "B"])
+assert_type(bank.update(closes[:2]), NDArray[np.float32])
+assert_type(bank.stream("A"), sf.stream.SuperSmoother)
+assert_type(bank.bars("B"), int)
+assert_type(sf.settling_bars("super_smoother", 20), int)

@@ -28,7 +28,8 @@ KINDS = [
     ("pa.Array", "pa.Array", "pa.Table"),
     ("ArrayLike", "NDArray[np.float32]", "NDArray[np.float32]"),
 ]
-KEYWORDS = ("*, workers: int | None = None, skip_leading_nan: bool = True")
+KEYWORDS = ("*, nan: NanPolicy = \"skip\", hide_unsettled: bool = False, "
+            "workers: int | None = None")
 
 
 def load_catalogue(module_file: Path, catalogue_file: Path):
@@ -69,7 +70,7 @@ def function_stubs(described) -> str:
 
 PACKAGE = '''{header}from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Any, TypeAlias, overload
+from typing import Any, Literal, TypeAlias, overload
 
 import numpy as np
 import pandas as pd
@@ -81,6 +82,7 @@ from . import dask as dask
 from . import stream as stream
 
 Numbers: TypeAlias = NDArray[Any] | Sequence[float] | Sequence[Sequence[float]]
+NanPolicy: TypeAlias = Literal["skip", "propagate"]
 
 __version__: str
 
@@ -104,40 +106,93 @@ class Filter:
     linear: bool
     @property
     def typical(self) -> tuple[int | float, ...]: ...
+    @property
+    def first_written(self) -> int: ...
 
 def filters() -> tuple[Filter, ...]: ...
 def library_path() -> str: ...
 def compiled() -> bool: ...
+def settling_bars(name: str | Filter, *parameters: int | float, tolerance: float = 0.01) -> int: ...
+def response(name: str | Filter, *parameters: int | float,
+             periods: ArrayLike | None = None) -> pd.DataFrame: ...
 
 {functions}
 '''
 
 STREAM = '''{header}import ctypes
-from typing import Any, ClassVar, TypeVar
+from collections.abc import Hashable, Sequence
+from typing import Any, ClassVar, Literal, TypeAlias, TypeVar, overload
 
 import numpy as np
+import pandas as pd
 from numpy.typing import ArrayLike, NDArray
 
 from . import Filter
 
 STATE_BYTES: int
+SAVED_BYTES: int
+BANK_ALIGNMENT: int
+NanPolicy: TypeAlias = Literal["skip", "propagate"]
+# numpy arrays and lists first, so that their results are typed where pandas is untyped.
+Numbers: TypeAlias = NDArray[Any] | Sequence[float]
 
 _S = TypeVar("_S", bound="Stream")
+_B = TypeVar("_B", bound="Bank")
 
 class SeriesFilterStream(ctypes.Structure): ...
+
+class UnknownSymbol(KeyError, ValueError): ...
 
 class Stream:
     filter: ClassVar[Filter]
     def update(self, x: float) -> float: ...
     def peek(self, x: float) -> float: ...
     def update_many(self, series: ArrayLike | Any) -> NDArray[np.float32] | Any: ...
+    def reset(self) -> None: ...
     @property
     def bars(self) -> int: ...
     @property
     def parameters(self) -> dict[str, int | float]: ...
+    @property
+    def nan(self) -> NanPolicy: ...
     def copy(self: _S) -> _S: ...
 
+class Bank:
+    filter: ClassVar[Filter]
+    stream_class: ClassVar[type[Stream]]
+    @overload
+    def update(self, bars: Numbers, present: ArrayLike | None = None, *,
+               out: NDArray[np.float32] | None = None) -> NDArray[np.float32]: ...
+    @overload
+    def update(self, bars: pd.Series, present: ArrayLike | pd.Series | None = None, *,
+               out: None = None) -> pd.Series: ...
+    @overload
+    def update(self, bars: ArrayLike, present: ArrayLike | None = None, *,
+               out: NDArray[np.float32] | None = None) -> NDArray[np.float32]: ...
+    @overload
+    def peek(self, bars: Numbers, present: ArrayLike | None = None, *,
+               out: NDArray[np.float32] | None = None) -> NDArray[np.float32]: ...
+    @overload
+    def peek(self, bars: pd.Series, present: ArrayLike | pd.Series | None = None, *,
+               out: None = None) -> pd.Series: ...
+    @overload
+    def peek(self, bars: ArrayLike, present: ArrayLike | None = None, *,
+               out: NDArray[np.float32] | None = None) -> NDArray[np.float32]: ...
+    def reset(self, symbol: Hashable | None = None) -> None: ...
+    def bars(self, symbol: Hashable) -> int: ...
+    def stream(self, symbol: Hashable) -> Stream: ...
+    def set_stream(self, symbol: Hashable, stream: Stream) -> None: ...
+    @property
+    def symbols(self) -> tuple[Hashable, ...]: ...
+    @property
+    def parameters(self) -> dict[str, NDArray[Any]]: ...
+    @property
+    def nan(self) -> NanPolicy: ...
+    def copy(self: _B) -> _B: ...
+    def __len__(self) -> int: ...
+
 def classes() -> dict[str, type[Stream]]: ...
+def banks() -> dict[str, type[Bank]]: ...
 def library_path() -> str: ...
 
 {classes}
@@ -149,7 +204,7 @@ import pandas as pd
 
 def filter_long(frame: pd.DataFrame, function_name: str, parameters: tuple[int | float, ...], *,
                 symbol: str = "symbol", time: str | None = "time", value: str = "value",
-                skip_leading_nan: bool = True, workers: int | None = None) -> pd.Series: ...
+                nan: str = "skip", workers: int | None = None) -> pd.Series: ...
 
 {functions}
 '''
@@ -164,13 +219,20 @@ def main():
             header=HEADER, functions="\n\n".join(function_stubs(d) for d in filters)),
         "stream.pyi": STREAM.format(header=HEADER, classes="\n\n".join(
             f"class {d.export}(Stream):\n    def __init__(self, "
-            + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters) + ") -> None: ..."
+            + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters)
+            + ", *, nan: NanPolicy = \"skip\") -> None: ...\n\n"
+            + f"class {d.export}Bank(Bank):\n    stream_class: ClassVar[type[{d.export}]]\n"
+            + "    def __init__(self, "
+            + ", ".join(f"{p.name}: {scalar(p)} | ArrayLike | pd.Series" for p in d.parameters)
+            + ", *, symbols: Sequence[Hashable] | None = None, nan: NanPolicy = \"skip\") "
+            "-> None: ...\n"
+            + f"    def stream(self, symbol: Hashable) -> {d.export}: ..."
             for d in filters)),
         "dask.pyi": DASK.format(header=HEADER, functions="\n".join(
             f"def {d.name}(data: Any, "
             + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters)
             + ", *, symbol: str = \"symbol\", time: str | None = \"time\", value: str = "
-            "\"value\", partitioned: bool = False, skip_leading_nan: bool = True, workers: "
+            "\"value\", partitioned: bool = False, nan: str = \"skip\", workers: "
             "int | None = None) -> Any: ..." for d in filters)),
     }
     for name, text in stubs.items():
