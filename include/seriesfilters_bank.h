@@ -136,9 +136,9 @@ SERIESFILTERS_API int64_t SERIESFILTERS_CALL SeriesFilterBankBars(const SeriesFi
 
 /*
  * Between banks and single streams: GetStream makes *stream the symbol's stream (the same
- * filter, parameters and state, going on as the symbol would); SetStream gives the symbol the
- * stream's state and parameters, which must be of the bank's filter. Each returns 0 or
- * SERIESFILTERS_STREAM_BAD_STATE.
+ * filter, parameters, state and NaN policy, going on as the symbol would); SetStream gives the
+ * symbol the stream's state and parameters, which must be of the bank's filter (the bank keeps its
+ * own NaN policy). Each returns 0 or SERIESFILTERS_STREAM_BAD_STATE.
  */
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankGetStream(const SeriesFilterBank* bank,
                                                                        int32_t symbol,

@@ -385,8 +385,9 @@ int32_t SERIESFILTERS_CALL SeriesFilterBankGetStream(const SeriesFilterBank* ban
         for (uint32_t k = 0; k < header.parameterCount; ++k) {
           parameters[k] = view.parameters[seriesfilters::Slot(view, k, symbol)];
         }
+        // Going on as the symbol would: with the bank's NaN policy.
         seriesfilters::stream_block::Initialise(stream, header.ordinal, object, parameters,
-                                                header.parameterCount);
+                                                header.parameterCount, header.nanPolicy);
         return 0;
       });
 }

@@ -75,13 +75,14 @@ inline uint32_t ParameterBits(int32_t value) { return static_cast<uint32_t>(valu
 inline uint32_t ParameterBits(float value) { return BitCast<uint32_t>(value); }
 
 // Makes the block a stream of the ordinal's filter in the state `stream`, with the bits of its
-// `count` parameters.
+// `count` parameters and a NaN policy.
 template <class S>
 void Initialise(SeriesFilterStream* block, uint32_t ordinal, const S& stream,
-                const uint32_t* parameters, uint32_t count) {
+                const uint32_t* parameters, uint32_t count,
+                uint32_t nanPolicy = SERIESFILTERS_NAN_PROPAGATE) {
   std::memset(block, 0, sizeof *block);
   StreamHeader header{kStreamMagic, ordinal, static_cast<uint32_t>(ObjectOffset(block, alignof(S))),
-                      count,        {},      SERIESFILTERS_NAN_PROPAGATE};
+                      count,        {},      nanPolicy};
   std::copy(parameters, parameters + count, header.parameters);
   std::memcpy(Bytes(block), &header, sizeof header);
   new (Bytes(block) + header.objectOffset) S(stream);

@@ -196,6 +196,16 @@ TEST_P(GapsTest, Banks) {
           << NameOf(which) << ", tick " << tick << ", symbol " << s;
     }
   }
+  // A symbol handed out goes on as it would in the bank: skipping, as its own stream does.
+  SeriesFilterStream handedOut;
+  ASSERT_EQ(SeriesFilterBankGetStream(bank.Bank(), 3, &handedOut), 0);
+  EXPECT_EQ(SeriesFilterStreamNanPolicy(&handedOut), SERIESFILTERS_NAN_SKIP) << NameOf(which);
+  for (const float bar : {std::numeric_limits<float>::quiet_NaN(), 101.0f}) {
+    float fromBank = kUntouched, fromStream = kUntouched;
+    EXPECT_EQ(SeriesFilterStreamUpdate(&handedOut, bar, &fromBank),
+              SeriesFilterStreamUpdate(&streams[3], bar, &fromStream));
+    EXPECT_TRUE(SameBits(fromBank, fromStream)) << NameOf(which);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllExports, GapsTest, ::testing::ValuesIn(kAllExports),
