@@ -40,7 +40,16 @@ expect_same() {
 
 # ---- The bundled data ----
 
-if "$tool" "$data" --format csv >"$work/all.csv" 2>"$work/err" && [ ! -s "$work/err" ]; then
+# The eight filters by name (their values are this test's data); with no filter named, every
+# filter of --list, in its order.
+eight="band-pass cybernetic-oscillator high-pass laguerre-filter laguerre-oscillator one-euro-filter super-smoother ultimate-smoother"
+listed=$("$tool" --list | grep -E '^[a-z]' | cut -d: -f1 | tr '\n' ' ')
+filters=$(echo $listed | wc -w)
+"$tool" "$data" --format csv $listed >"$work/listed.csv" 2>/dev/null
+"$tool" "$data" --format csv >"$work/default.csv" 2>/dev/null
+cmp -s "$work/listed.csv" "$work/default.csv" || fail "no filter named is not every filter of --list"
+# shellcheck disable=SC2086
+if "$tool" "$data" --format csv $eight >"$work/all.csv" 2>"$work/err" && [ ! -s "$work/err" ]; then
   # Names with a comma are quoted.
   expected='t,DAX,"BandPass(48,10)","CyberneticOscillator(48,10)",HighPass(20),"LaguerreFilter(0.8,20)","LaguerreOscillator(0.8,20)","OneEuroFilter(10,0.5)",SuperSmoother(20),UltimateSmoother(20)'
   [ "$(head -n 1 "$work/all.csv")" = "$expected" ] || fail "header: $(head -n 1 "$work/all.csv")"
@@ -55,7 +64,8 @@ fi
 
 # The table shows the CSV's last rows, each number rounded to the decimals shown, '-' where the
 # CSV is empty.
-"$tool" "$data" --rows 4 >"$work/table" 2>/dev/null || fail "the table failed"
+# shellcheck disable=SC2086
+"$tool" "$data" --rows 4 $eight >"$work/table" 2>/dev/null || fail "the table failed"
 tail -n 4 "$work/table" | paste -d'|' - <(tail -n 4 "$work/all.csv") | awk -F'|' '
   {
     shown = split($1, s, " "); exact = split($2, e, ",")
@@ -107,7 +117,8 @@ printf 'date,close\n2024-01-01,100\n2024-01-02,101\n2024-01-04,103\n2024-01-08,1
 "$tool" "$work/no_gaps.csv" --format csv >"$work/without" 2>/dev/null
 [ "$(grep -v -e '-03,' -e '-05,' "$work/skipped")" = "$(cat "$work/without")" ] ||
   fail "--nan skip differs from the rows without gaps: $(diff <(grep -v -e '-03,' -e '-05,' "$work/skipped") "$work/without" | head -3)"
-[ "$(grep -e '-03,' "$work/skipped")" = "2024-01-03,nan,,,,,,,," ] || fail "a gap's row: $(grep -e '-03,' "$work/skipped")"
+[ "$(grep -e '-03,' "$work/skipped")" = "2024-01-03,nan$(printf ',%.0s' $(seq "$filters"))" ] ||
+  fail "a gap's row: $(grep -e '-03,' "$work/skipped")"
 "$tool" "$work/gaps.csv" --nan propagate --format csv super-smoother >"$work/propagated" 2>/dev/null
 [ "$(tail -n 1 "$work/propagated")" = "2024-01-08,104,nan" ] || fail "--nan propagate: $(tail -n 1 "$work/propagated")"
 
