@@ -278,39 +278,8 @@ if(NOT WIN32 AND NOT SERIESFILTERS_DEBIAN_PACKAGING AND NOT SERIESFILTERS_SANITI
                                  "dpkg-deb, dpkg-shlibdeps (dpkg-dev) and file")
   endif()
 
-  # The Python distributions. A Python build that defines the target seriesfilters_python_dist
-  # has the sdist and wheel it writes into SERIESFILTERS_PYTHON_DIST_DIR (a cache variable; that
-  # folder holds nothing else) gathered. Without one, the wheel of python/tools/build_wheel.sh is
-  # made here, with the compiled module (and no sdist).
-  if(NOT TARGET seriesfilters_python_dist AND TARGET seriesfilters_python_native
-     AND EXISTS ${PROJECT_SOURCE_DIR}/python/tools/build_wheel.sh)
-    execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import build, setuptools, wheel"
-                    RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
-    if(missing)
-      seriesfilters_tests_left_out("the Python wheel of the packages" "python3 with build, \
-setuptools and wheel (python3-build, python3-setuptools, python3-wheel)")
-    else()
-      set(SERIESFILTERS_PYTHON_DIST_DIR ${PROJECT_BINARY_DIR}/python-dist CACHE INTERNAL
-          "Where the target seriesfilters_python_dist writes the Python distributions")
-      file(GLOB python_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/python/seriesfilters/*.py)
-      set(stamp ${PROJECT_BINARY_DIR}/python-dist.stamp)
-      add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${SERIESFILTERS_PYTHON_DIST_DIR}
-        COMMAND bash ${PROJECT_SOURCE_DIR}/python/tools/build_wheel.sh
-                $<TARGET_FILE:seriesfilters> $<TARGET_FILE:seriesfilters_ext>
-                $<TARGET_FILE:seriesfilters_python_native> ${SERIESFILTERS_PYTHON_DIST_DIR}
-                ${SERIESFILTERS_PYTHON}
-        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS seriesfilters seriesfilters_ext seriesfilters_python_native ${python_sources}
-                ${PROJECT_SOURCE_DIR}/python/tools/build_wheel.sh
-                ${PROJECT_SOURCE_DIR}/python/pyproject.toml ${PROJECT_SOURCE_DIR}/python/setup.py
-                ${PROJECT_SOURCE_DIR}/python/README.md
-        COMMENT "Building the Python wheel"
-        VERBATIM)
-      add_custom_target(seriesfilters_python_dist DEPENDS ${stamp})
-      set(SERIESFILTERS_PYTHON_DIST_NAMES "${PROJECT_NAME}-${PROJECT_VERSION}-*.whl")
-    endif()
-  endif()
+  # The Python distributions: python/CMakeLists.txt defines the target seriesfilters_python_dist,
+  # whose folder SERIESFILTERS_PYTHON_DIST_DIR holds the sdist and the wheel, and nothing else.
 endif()
 
 # At the end of the top-level directory, once every package's target is known (the NuGet

@@ -6,10 +6,11 @@
 #                                               isolation, and the index's numpy, pandas, polars,
 #                                               pyarrow, Dask (the fixture of the next two)
 #   python.SuiteOnIndexPackages                 the suite against that installed copy, and mypy
-#   python.WheelFromSdist                       python -m build (sdist, then the wheel from it),
-#                                               auditwheel repair, the repaired wheel installed in
-#                                               a second fresh venv on Debian's packages, and the
-#                                               suite against it
+#   python.WheelFromSdist                       the distributions of the target packages (python
+#                                               -m build: the sdist, then the wheel from it;
+#                                               auditwheel repair): the sdist's contents, the
+#                                               wheel's tag, the wheel installed in a fresh venv
+#                                               on Debian's packages, and the suite against it
 #   python.BenchmarkPeers                       the numba and scipy benchmark on small sizes, which
 #                                               checks that numba's bits are the library's
 #   readme.PythonSnippet<n>                     the README's Python snippets, in the first venv
@@ -68,10 +69,10 @@ add_test(NAME python.SuiteOnIndexPackages
 set_tests_properties(python.SuiteOnIndexPackages PROPERTIES
   FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 900)
 add_test(NAME python.WheelFromSdist
-         COMMAND bash ${tests}/wheel_from_sdist.sh ${venvs}/index/bin/python
-                 ${SERIESFILTERS_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR} ${venvs}/wheel)
+         COMMAND bash ${tests}/wheel_from_sdist.sh ${SERIESFILTERS_PYTHON_DIST_DIR}
+                 ${SERIESFILTERS_PYTHON} ${venvs}/wheel)
 set_tests_properties(python.WheelFromSdist PROPERTIES
-  FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 1200)
+  ENVIRONMENT "${clean_environment}" TIMEOUT 1200)
 add_test(NAME python.BenchmarkPeers
          COMMAND ${venvs}/index/bin/python ${CMAKE_CURRENT_SOURCE_DIR}/tools/bench_peers.py --quick)
 set_tests_properties(python.BenchmarkPeers PROPERTIES
