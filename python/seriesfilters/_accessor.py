@@ -64,16 +64,16 @@ class _WhenPandasIsImported(importlib.abc.MetaPathFinder):
         if name != "pandas":
             return None
         sys.meta_path.remove(self)
-        spec = importlib.util.find_spec(name)
-        if spec is not None and spec.loader is not None:
-            execute = spec.loader.exec_module
+        found = importlib.util.find_spec(name)
+        if found is not None and found.loader is not None:
+            execute = found.loader.exec_module
 
             def execute_then_register(module):
                 execute(module)
                 _register_now()
 
-            spec.loader.exec_module = execute_then_register
-        return spec
+            found.loader.exec_module = execute_then_register
+        return found
 
 
 def register() -> None:

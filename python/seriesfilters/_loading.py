@@ -148,8 +148,8 @@ def _import_native():
     from_environment = os.environ.get("SERIESFILTERS_NATIVE")
     if from_environment:
         loader = importlib.machinery.ExtensionFileLoader(name, from_environment)
-        spec = importlib.util.spec_from_file_location(name, from_environment, loader=loader)
-        module = importlib.util.module_from_spec(spec)
+        module_spec = importlib.util.spec_from_file_location(name, from_environment, loader=loader)
+        module = importlib.util.module_from_spec(module_spec)
         loader.exec_module(module)
         return module
     try:

@@ -33,10 +33,10 @@ KEYWORDS = ("*, nan: NanPolicy = \"skip\", hide_unsettled: bool = False, "
 
 
 def load_catalogue(module_file: Path, catalogue_file: Path):
-    spec = importlib.util.spec_from_file_location("_catalogue", module_file)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_file_location("_catalogue", module_file)
+    module = importlib.util.module_from_spec(module_spec)
     sys.modules["_catalogue"] = module  # dataclasses look their module up
-    spec.loader.exec_module(module)
+    module_spec.loader.exec_module(module)
     return module._read(catalogue_file)
 
 

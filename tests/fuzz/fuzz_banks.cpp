@@ -16,23 +16,9 @@
 #include <vector>
 
 #include "bank_checks.h"
+#include "fuzz_input.h"
 #include "seriesfilters_bank.h"
 #include "stream_checks.h"
-
-namespace {
-
-template <typename T>
-T Take(const uint8_t*& data, std::size_t& size) {
-  T value{};
-  if (size >= sizeof(T)) {
-    std::memcpy(&value, data, sizeof(T));
-    data += sizeof(T);
-    size -= sizeof(T);
-  }
-  return value;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace testing_support;

@@ -18,21 +18,7 @@
 
 #include "bits.h"
 #include "export_calls.h"
-
-namespace {
-
-template <typename T>
-T Take(const uint8_t*& data, std::size_t& size) {
-  T value{};
-  if (size >= sizeof(T)) {
-    std::memcpy(&value, data, sizeof(T));
-    data += sizeof(T);
-    size -= sizeof(T);
-  }
-  return value;
-}
-
-}  // namespace
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace testing_support;

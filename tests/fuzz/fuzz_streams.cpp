@@ -16,21 +16,11 @@
 #include <vector>
 
 #include "export_calls.h"
+#include "fuzz_input.h"
 #include "seriesfilters_stream.h"
 #include "stream_checks.h"
 
 namespace {
-
-template <typename T>
-T Take(const uint8_t*& data, std::size_t& size) {
-  T value{};
-  if (size >= sizeof(T)) {
-    std::memcpy(&value, data, sizeof(T));
-    data += sizeof(T);
-    size -= sizeof(T);
-  }
-  return value;
-}
 
 bool SameBytes(const void* a, const void* b, std::size_t size) {
   return std::memcmp(a, b, size) == 0;
