@@ -149,22 +149,27 @@ function(seriesfilters_write_export_list directory)
       list(GET SERIESFILTERS_${name}_TYPES ${index} type)
       string(APPEND parameters ", (${type}, ${parameter})")
       string(JSON typical GET "${_catalogue_text}" filters ${position} parameters ${index} typical)
-      string(JSON low GET "${_catalogue_text}" filters ${position} parameters ${index} sensible 0)
-      string(JSON high GET "${_catalogue_text}" filters ${position} parameters ${index} sensible 1)
+      foreach(range domain sensible)
+        string(JSON ${range}_low GET "${_catalogue_text}" filters ${position} parameters ${index}
+               ${range} 0)
+        string(JSON ${range}_high GET "${_catalogue_text}" filters ${position} parameters ${index}
+               ${range} 1)
+        if(${range}_low STREQUAL "")  # null
+          set(${range}_low "-kUnbounded")
+        endif()
+        if(${range}_high STREQUAL "")
+          set(${range}_high "kUnbounded")
+        endif()
+      endforeach()
       string(JSON summary GET "${_catalogue_text}" filters ${position} parameters ${index} summary)
       _seriesfilters_c_string(summary "${summary}")
-      if(low STREQUAL "")  # null
-        set(low "-kUnbounded")
-      endif()
-      if(high STREQUAL "")
-        set(high "kUnbounded")
-      endif()
       set(kind kPeriod)
       if(type STREQUAL "float")
         set(kind kFactor)
       endif()
       string(APPEND described
-        "\n         {\"${parameter}\", ParameterKind::${kind}, ${typical}, ${low}, ${high},\n"
+        "\n         {\"${parameter}\", ParameterKind::${kind}, ${typical}, ${domain_low}, ${domain_high},\n"
+        "          ${sensible_low}, ${sensible_high},\n"
         "          ${summary}},")
       math(EXPR index "${index} + 1")
     endforeach()

@@ -43,7 +43,11 @@ struct Parameter {
   const char* name;
   ParameterKind kind;
   double typical;  // what examples and benchmarks use
-  // The sensible range, outside which a tool warns (-kUnbounded or kUnbounded: no bound).
+  // The domain, where the filter is defined: every front end refuses a value outside it (and a
+  // factor that is not finite as a float). -kUnbounded or kUnbounded: no bound.
+  double domainLowest;
+  double domainHighest;
+  // The sensible range, outside which a tool warns.
   double lowest;
   double highest;
   const char* summary;
