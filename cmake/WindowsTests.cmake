@@ -63,12 +63,14 @@ if(SERIESFILTERS_MINGW_CXX AND SERIESFILTERS_WINE)
   seriesfilters_windows_build(windows_x86 windows-x86 i686-w64-mingw32 ${SERIESFILTERS_WINE}
                               windows.)
 else()
-  seriesfilters_tests_left_out("the 32-bit Windows DLL tests" "i686-w64-mingw32-g++ and wine")
+  seriesfilters_tests_left_out("the 32-bit Windows DLL tests"
+                               "i686-w64-mingw32-g++ and wine (g++-mingw-w64-i686, wine, wine32)")
 endif()
 if(SERIESFILTERS_MINGW64_CXX AND SERIESFILTERS_WINE64)
   seriesfilters_windows_build(windows_x64 windows-x64 x86_64-w64-mingw32 ${SERIESFILTERS_WINE64}
                               windows.X64)
 else()
-  seriesfilters_tests_left_out("the 64-bit Windows DLL tests" "x86_64-w64-mingw32-g++ and wine64")
+  seriesfilters_tests_left_out("the 64-bit Windows DLL tests"
+                               "x86_64-w64-mingw32-g++ and wine64 (g++-mingw-w64-x86-64, wine64)")
 endif()
 

@@ -26,7 +26,8 @@ set(clean_environment
 execute_process(COMMAND ${SERIESFILTERS_PYTHON} -c "import numpy, pandas, pytest, matplotlib"
                 RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
 if(missing)
-  seriesfilters_tests_left_out("the Python tests" "python3 with numpy, pandas, pytest, matplotlib")
+  seriesfilters_tests_left_out("the Python tests"
+    "numpy, pandas, pytest, matplotlib (python3-numpy, python3-pandas, python3-pytest, python3-matplotlib)")
 else()
   # SciPy checks the frequency response, Hypothesis draws the property tests: required where every
   # test must run, else their tests skip.
