@@ -136,7 +136,6 @@ elseif(SERIESFILTERS_DEBIAN_PACKAGING)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_RELEASE ${SERIESFILTERS_DEBIAN_REVISION})
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SERIESFILTERS_AUTHORS}")
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # Dependencies on the system's libraries from dpkg-shlibdeps (the tool's on the libraries
   # found in this build), on each other from the components, and a shlibs file for packages

@@ -95,8 +95,8 @@ internal static class PackageCheck
               "the manifest's licence URL is the one NuGet writes for MIT");
         Check((text("copyright") ?? "").StartsWith("Copyright (c) ", StringComparison.Ordinal),
               "the manifest has the licence's copyright line");
-        Check((text("projectUrl") ?? "").StartsWith("https://", StringComparison.Ordinal),
-              "the manifest has the project's URL");
+        Check(text("projectUrl") == null,
+              "the manifest names no project URL (the project publishes none)");
         Check(text("readme") != null && entries.ContainsKey(text("readme")),
               "the manifest's readme is in the package");
         Check(!string.IsNullOrEmpty(text("description")), "the manifest has a description");
