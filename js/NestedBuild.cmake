@@ -122,6 +122,11 @@ else()
                                "chromium")
 endif()
 
+# npm start (the chart page's server) where it cannot serve: a message that says what to do.
+add_test(NAME js.StartWithoutBuild
+         COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/serve.test.mjs)
+set_tests_properties(js.StartWithoutBuild PROPERTIES TIMEOUT 120)
+
 # The JavaScript, HTML and CSS follow js/.prettierrc.json (npm run format rewrites them).
 add_test(NAME js.SourcesFollowPrettier
          COMMAND ${SERIESFILTERS_NODE} node_modules/prettier/bin/prettier.cjs --config .prettierrc.json
