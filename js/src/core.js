@@ -91,13 +91,38 @@ function createSeriesFilters(moduleBase64, entries, version) {
     return series;
   }
 
-  // A period must be an integer of 32 bits; a factor any number (the module rounds it to float).
+  // The range a domain [low, high] (null: unbounded) allows, in words.
+  function rangeText([low, high]) {
+    if (high === null) return `at least ${low}`;
+    if (low === null) return `at most ${high}`;
+    return `from ${low} to ${high}`;
+  }
+
+  // A period must be an integer of 32 bits and a factor a number finite as a float32, and each
+  // must lie in its parameter's domain from the catalogue; a factor is checked as the float32 the
+  // library receives.
   function checkValue(caller, filter, i, value, what) {
     if (typeof value !== "number") {
       throw new TypeError(`${caller}: ${what} must be a number, not ${describe(value)}`);
     }
-    if (filter.kinds[i] === "period" && !(Number.isInteger(value) && (value | 0) === value)) {
-      throw new RangeError(`${caller}: ${what} must be an integer of 32 bits, not ${value}`);
+    const info = filter.parameterInfo[i];
+    let given = value;
+    if (info.kind === "period") {
+      if (!(Number.isInteger(value) && (value | 0) === value)) {
+        throw new RangeError(`${caller}: ${what} must be an integer of 32 bits, not ${value}`);
+      }
+    } else {
+      given = Math.fround(value);
+      if (!Number.isFinite(given)) {
+        throw new RangeError(
+          `${caller}: ${what} must be a number that is finite as a float32 (up to about ` +
+            `3.4e38 in size), not ${value}`,
+        );
+      }
+    }
+    const [low, high] = info.domain;
+    if ((low !== null && given < low) || (high !== null && given > high)) {
+      throw new RangeError(`${caller}: ${what} must be ${rangeText(info.domain)}, got ${value}`);
     }
   }
 
@@ -1103,6 +1128,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         kind: p.type === "int32" ? "period" : "factor",
         type: p.type,
         typical: p.typical,
+        domain: Object.freeze(p.domain.slice()),
         sensible: Object.freeze(p.sensible.slice()),
         summary: p.summary,
       }),

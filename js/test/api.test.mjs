@@ -333,6 +333,101 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
   );
 });
 
+// The float32 next to `x` upwards or downwards.
+function nextFloat(x, up) {
+  const word = new Float32Array([x]);
+  const bits = new Uint32Array(word.buffer);
+  if (x === 0) {
+    bits[0] = 1;
+    return up ? word[0] : -word[0];
+  }
+  bits[0] += x > 0 === up ? 1 : -1;
+  return word[0];
+}
+
+// Each value a parameter is tried with and whether it is refused, from its domain in the
+// catalogue: each bound, the float32 just past it, a double past it that rounds onto it (taken:
+// a factor is checked as the float32 the library receives), and values no parameter takes.
+function domainCases(info) {
+  const [low, high] = info.domain;
+  const outside = (x) => (low !== null && x < low) || (high !== null && x > high);
+  const cases = [NaN, Infinity, -Infinity, 1e39, -1e39, 3.5e38].map((x) => [x, true]);
+  const bounds = [
+    [low, false],
+    [high, true],
+  ].filter(([bound]) => bound !== null);
+  if (info.kind === "period") {
+    for (const [bound, up] of bounds)
+      cases.push([bound, false], [up ? bound + 1 : bound - 1, true]);
+    cases.push([1.5, true], [2 ** 31, true], [-(2 ** 31) - 1, true]);
+    cases.push([2 ** 31 - 1, outside(2 ** 31 - 1)], [-(2 ** 31), outside(-(2 ** 31))]);
+  } else {
+    for (const [bound, up] of bounds) {
+      const past = nextFloat(bound, up);
+      cases.push([bound, false], [past, true], [bound + (past - bound) / 4, false]);
+    }
+    for (const x of [3.4e38, -3.4e38, 2 ** 31, 1.5, -0.5]) cases.push([x, outside(x)]);
+  }
+  return cases;
+}
+
+test("every parameter outside its domain is refused by functions, streams and banks, naming it", () => {
+  const series = [100, 101, 103, 102, 105];
+  let refused = 0;
+  for (const filter of sf.filters) {
+    filter.parameterInfo.forEach((info, i) => {
+      const withValue = (value) => typical(filter).map((t, k) => (k === i ? value : t));
+      for (const [value, refuse] of domainCases(info)) {
+        const values = withValue(value);
+        const byName = Object.fromEntries(filter.parameters.map((name, k) => [name, values[k]]));
+        const Bank = sf[filter.bankName];
+        const forms = {
+          function: [filter.jsName, info.name, () => sf[filter.jsName](series, ...values)],
+          stream: [
+            filter.streamName,
+            info.name,
+            () => new sf[filter.streamName](...values).update(1),
+          ],
+          bank: [filter.bankName, info.name, () => new Bank(2, ...values).free()],
+          "bank, one per symbol": [
+            filter.bankName,
+            `${info.name}[1]`,
+            () => new Bank(2, ...withValue([info.typical, value])).free(),
+          ],
+          "bank, by name": [filter.bankName, info.name, () => new Bank(2, byName).free()],
+        };
+        for (const [form, [caller, argument, call]] of Object.entries(forms)) {
+          const what = `${form}: ${caller} with ${info.name} = ${value}`;
+          if (!refuse) {
+            assert.doesNotThrow(call, what);
+            continue;
+          }
+          assert.throws(
+            call,
+            (error) => {
+              assert.equal(error.constructor, RangeError, `${what}: ${error}`);
+              assert.ok(error.message.startsWith(`${caller}: ${argument} must be `), error.message);
+              return true;
+            },
+            what,
+          );
+          ++refused;
+        }
+      }
+    });
+  }
+  assert.ok(refused > 0);
+  assert.throws(() => sf.superSmoother(series, -5), {
+    message: "superSmoother: period must be at least 1, got -5",
+  });
+  assert.throws(() => sf.laguerreFilter(series, 1.5, 10), {
+    message: "laguerreFilter: gamma must be from 0 to 1, got 1.5",
+  });
+  assert.throws(() => new sf.OneEuroFilterBank(2, [10, -1], 0.5), {
+    message: "OneEuroFilterBank: minPeriod[1] must be at least 0, got -1",
+  });
+});
+
 test("arrays, Float32Array and Float64Array of the same floats give the same bits", () => {
   const floats = Float32Array.from(prices, (x) => x + 0.1);
   for (const filter of sf.filters) {

@@ -52,6 +52,7 @@ test("every export of the catalogue has its function, stream and bank classes an
         kind: p.type === "int32" ? "period" : "factor",
         type: p.type,
         typical: p.typical,
+        domain: p.domain,
         sensible: p.sensible,
         summary: p.summary,
       })),
