@@ -91,6 +91,9 @@ function createSeriesFilters(moduleBase64, entries, version) {
     return series;
   }
 
+  // "1 element", "2 elements": a count and its noun.
+  const counted = (n, noun) => `${n} ${noun}${n === 1 ? "" : "s"}`;
+
   // The range a domain [low, high] (null: unbounded) allows, in words.
   function rangeText([low, high]) {
     if (high === null) return `at least ${low}`;
@@ -170,13 +173,13 @@ function createSeriesFilters(moduleBase64, entries, version) {
   }
 
   // `out` checked: a Float32Array of `length` elements, or undefined for a new result.
-  function checkOutput(caller, out, length, what = "the series") {
+  function checkOutput(caller, out, length, what = `the series ${counted(length, "element")}`) {
     if (out === undefined) return undefined;
     if (!isFloat32Array(out)) {
       throw new TypeError(`${caller}: out must be a Float32Array, not ${describe(out)}`);
     }
     if (out.length !== length) {
-      throw new RangeError(`${caller}: out has ${out.length} elements, ${what} ${length}`);
+      throw new RangeError(`${caller}: out has ${counted(out.length, "element")}, ${what}`);
     }
     return out;
   }
@@ -184,7 +187,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
   function checkLength(caller, length) {
     if (length > MAX_LENGTH) {
       throw new RangeError(
-        `${caller}: the series has ${length} elements; a whole-series call takes at most ` +
+        `${caller}: the series has ${counted(length, "element")}; a whole-series call takes at most ` +
           `${MAX_LENGTH} (2^28). A stream's updateMany takes a history of any length.`,
       );
     }
@@ -379,7 +382,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         }
         checkOutput(caller, out, n);
         const skip = policyOf(caller, options) === SKIP;
-        const start = scratch(caller, 8 * n, `a series of ${n} elements`);
+        const start = scratch(caller, 8 * n, `a series of ${counted(n, "element")}`);
         const output = start / 4 + n; // as an index of f32
         copyIn(input, 0, n, start);
         // Unwritten elements (gaps included) keep out's bits, or are NaN in a new result.
@@ -525,7 +528,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const given = checkOutput(this.name, out, n);
       const address = liveAddress(this);
       const chunk = Math.min(n, CHUNK);
-      const start = scratch(this.name, 8 * chunk, `a chunk of ${chunk} bars`);
+      const start = scratch(this.name, 8 * chunk, `a chunk of ${counted(chunk, "bar")}`);
       const output = start / 4 + chunk; // as an index of f32
       const result = given || new Float32Array(n);
       let from = 0;
@@ -691,7 +694,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
       }
       if (value.length !== symbols) {
         throw new RangeError(
-          `${caller}: ${names[i]} has ${value.length} values, one per symbol is ${symbols}`,
+          `${caller}: ${names[i]} has ${counted(value.length, "value")}, one per symbol is ` +
+            symbols,
         );
       }
       for (let s = 0; s < symbols; ++s) {
@@ -709,14 +713,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
     const bankBytes = Number(library[`${filter.name}BankBytes`](symbols));
     if (bankBytes < 0) {
       throw new RangeError(
-        `${caller}: a bank of ${symbols} symbols is larger than the module takes`,
+        `${caller}: a bank of ${counted(symbols, "symbol")} is larger than the module takes`,
       );
     }
     const bars = roundUp(bankBytes);
     const values = bars + roundUp(4 * symbols);
     const present = values + roundUp(4 * symbols);
     const bytes = present + roundUp(symbols);
-    const start = takeRegion(caller, bytes, `a bank of ${symbols} symbols`);
+    const start = takeRegion(caller, bytes, `a bank of ${counted(symbols, "symbol")}`);
     return {
       start,
       bytes,
@@ -748,8 +752,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const needed = Number(lib[`${filter.name}BankBytes`](symbols)) + 9 * symbols;
       if (!(needed > 0 && needed < 2 ** 32)) {
         throw new RangeError(
-          `${caller}: a bank of ${symbols} symbols needs more than the 4 GiB a WebAssembly ` +
-            "memory holds",
+          `${caller}: a bank of ${counted(symbols, "symbol")} needs more than the 4 GiB a ` +
+            "WebAssembly memory holds",
         );
       }
       const { parameters, policy } = bankParameters(caller, filter, symbols, rest);
@@ -919,7 +923,9 @@ function createSeriesFilters(moduleBase64, entries, version) {
     let text = statusText(status).replace("saved stream", "saved bank");
     if (status === SAVED_WRONG_SIZE) {
       const expected = Number(library.SeriesFilterBankSavedBytes(bank[ADDRESS]));
-      text = `a saved ${bank.name} of ${bank.symbols} symbols is ${expected} bytes, not ${bytes.length}`;
+      text =
+        `a saved ${bank.name} of ${counted(bank.symbols, "symbol")} is ` +
+        `${counted(expected, "byte")}, not ${bytes.length}`;
     } else if (status === SAVED_OTHER_PARAMETERS) {
       // The module has checked the form's checksum, version, platform and filter: its number of
       // symbols is the word at 20, as this build writes it.
@@ -960,7 +966,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
     if (isFloat32Array(bars) || isFloat64Array(bars)) {
       if (bars.length !== n) {
         throw new RangeError(
-          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+          `${bank.name}: bars has ${counted(bars.length, "element")}, the bank ${counted(n, "symbol")}`,
         );
       }
       f32.set(bars, layout.bars / 4);
@@ -968,7 +974,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       checkSeries(bank.name, bars, "bars");
       if (bars.length !== n) {
         throw new RangeError(
-          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+          `${bank.name}: bars has ${counted(bars.length, "element")}, the bank ${counted(n, "symbol")}`,
         );
       }
       copyIn(bars, 0, n, layout.bars);
@@ -980,14 +986,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
       if (ArrayBuffer.isView(present) && (tag === "Uint8Array" || tag === "Uint8ClampedArray")) {
         if (present.length !== n) {
           throw new RangeError(
-            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+            `${bank.name}: present has ${counted(present.length, "element")}, the bank ${counted(n, "symbol")}`,
           );
         }
         u8.set(present, presentAddress);
       } else if (Array.isArray(present)) {
         if (present.length !== n) {
           throw new RangeError(
-            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+            `${bank.name}: present has ${counted(present.length, "element")}, the bank ${counted(n, "symbol")}`,
           );
         }
         for (let s = 0; s < n; ++s) {
@@ -1006,7 +1012,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
         );
       }
     }
-    const result = checkOutput(bank.name, out, n, "the bank's symbols") || new Float32Array(n);
+    const result =
+      checkOutput(bank.name, out, n, `the bank ${counted(n, "symbol")}`) || new Float32Array(n);
     const values = layout.values / 4;
     f32.fill(NaN, values, values + n);
     if (call(address, layout.bars, presentAddress, layout.values, 0) < 0) failBank(bank);

@@ -211,7 +211,7 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => bank.peek([1, 2, 3], null, new Float32Array(2)),
       RangeError,
-      /out has 2 elements, the bank's symbols 3/,
+      /out has 2 elements, the bank 3 symbols/,
     ],
     [
       () => bank.reset(3),
@@ -426,6 +426,35 @@ test("every parameter outside its domain is refused by functions, streams and ba
   assert.throws(() => new sf.OneEuroFilterBank(2, [10, -1], 0.5), {
     message: "OneEuroFilterBank: minPeriod[1] must be at least 0, got -1",
   });
+});
+
+test("counts of one are singular in messages", () => {
+  const one = new sf.SuperSmootherBank(1, 10);
+  const two = new sf.SuperSmootherBank(2, 10);
+  const cases = [
+    [
+      () => sf.superSmoother([1, 2], 10, new Float32Array(1)),
+      /: out has 1 element, the series 2 elements$/,
+    ],
+    [
+      () => sf.superSmoother([1], 10, new Float32Array(2)),
+      /: out has 2 elements, the series 1 element$/,
+    ],
+    [
+      () => new sf.SuperSmootherStream(10).updateMany([1], new Float32Array(3)),
+      /the series 1 element$/,
+    ],
+    [() => one.update([1, 2]), /: bars has 2 elements, the bank 1 symbol$/],
+    [() => two.update([1]), /: bars has 1 element, the bank 2 symbols$/],
+    [() => two.update([1, 2], [true]), /: present has 1 element, the bank 2 symbols$/],
+    [() => one.update([1], null, new Float32Array(2)), /: out has 2 elements, the bank 1 symbol$/],
+    [() => new sf.SuperSmootherBank(2, [10]), /: period has 1 value, one per symbol is 2$/],
+    [
+      () => one.restore(new Uint8Array(1)),
+      /a saved SuperSmootherBank of 1 symbol is \d+ bytes, not 1$/,
+    ],
+  ];
+  cases.forEach(([call, message], i) => assert.throws(call, { message }, `case ${i}`));
 });
 
 test("arrays, Float32Array and Float64Array of the same floats give the same bits", () => {
