@@ -232,7 +232,7 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => bank.restore(new Uint8Array(10)),
       RangeError,
-      /^SuperSmootherBank: the state cannot be restored: a saved SuperSmootherBank of 3 symbols is \d+ bytes, not 10$/,
+      /^SuperSmootherBank: the state cannot be restored: .* \(a saved SuperSmootherBank of 3 symbols is \d+ bytes, not 10\)$/,
     ],
     [() => freedBank.update([1, 2, 3]), Error, /^SuperSmootherBank: the bank was freed$/],
     [() => freedBank.bars(0), Error, /the bank was freed/],
@@ -451,7 +451,7 @@ test("counts of one are singular in messages", () => {
     [() => new sf.SuperSmootherBank(2, [10]), /: period has 1 value, one per symbol is 2$/],
     [
       () => one.restore(new Uint8Array(1)),
-      /a saved SuperSmootherBank of 1 symbol is \d+ bytes, not 1$/,
+      /a saved SuperSmootherBank of 1 symbol is \d+ bytes, not 1\)$/,
     ],
   ];
   cases.forEach(([call, message], i) => assert.throws(call, { message }, `case ${i}`));
