@@ -1,8 +1,9 @@
 # The WebAssembly module and the npm package (js/), built with Debian's emscripten in a nested
 # build of the project (<build>/wasm), with the library; and with the tests, their tests: the
 # tarball installed offline into fresh projects, its Node.js tests against the native table (bit
-# for bit), missing data, banks and saved states, the README's snippets as CommonJS and as an ES module, its TypeScript declarations
-# under each module resolution, and in Debian's chromium, headless, the chart page
+# for bit), missing data, banks, saved states and the library's status texts, the README's
+# snippets as CommonJS and as an ES module, its TypeScript declarations under each module
+# resolution, npm start's messages, and in Debian's chromium, headless, the chart page
 # (examples/web/), the script-tag build and an esbuild bundle for ES2020.
 # The npm packages of the tests (js/package-lock.json) are installed into js/node_modules by
 # npm ci. Tools that are missing leave the tests out with a note, unless
@@ -93,6 +94,10 @@ add_test(NAME js.Banks COMMAND ${SERIESFILTERS_NODE} --test banks.test.mjs
          WORKING_DIRECTORY ${js_consumer})
 add_test(NAME js.SavedStates COMMAND ${SERIESFILTERS_NODE} --test saved.test.mjs
          WORKING_DIRECTORY ${js_consumer})
+# The library's text for every status of a refused state or a failed call, a bank's busy
+# status included, each status forced through the module's wrapped exports.
+add_test(NAME js.Statuses COMMAND ${SERIESFILTERS_NODE} --test statuses.test.mjs
+         WORKING_DIRECTORY ${js_consumer})
 # The README's snippets, each in a project of its own made by npm init -y.
 add_test(NAME js.ReadmeSnippets
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/readme.test.mjs
@@ -101,8 +106,8 @@ add_test(NAME js.ReadmeSnippets
 add_test(NAME js.TypeDeclarations
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/types.test.mjs
          WORKING_DIRECTORY ${js_consumer}/types)
-set_tests_properties(js.NodeBitsAndApi js.MissingData js.Banks js.SavedStates js.ReadmeSnippets
-                     js.TypeDeclarations PROPERTIES
+set_tests_properties(js.NodeBitsAndApi js.MissingData js.Banks js.SavedStates js.Statuses
+                     js.ReadmeSnippets js.TypeDeclarations PROPERTIES
   FIXTURES_REQUIRED js_package ENVIRONMENT "${js_environment}" TIMEOUT 600)
 
 if(SERIESFILTERS_CHROMIUM)
@@ -121,6 +126,11 @@ else()
   seriesfilters_tests_left_out("the browser tests of the npm package and the chart page"
                                "chromium")
 endif()
+
+# npm start (the chart page's server) where it cannot serve: a message that says what to do.
+add_test(NAME js.StartWithoutBuild
+         COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/serve.test.mjs)
+set_tests_properties(js.StartWithoutBuild PROPERTIES TIMEOUT 120)
 
 # The JavaScript, HTML and CSS follow js/.prettierrc.json (npm run format rewrites them).
 add_test(NAME js.SourcesFollowPrettier

@@ -135,7 +135,7 @@ for (let round = 0; round < rounds; ++round) {
 
 console.log(
   `${cpus()[0].model}, ${cpus().length} cores; Node.js ${process.version}; the C bank's ` +
-    `${kernel} kernel; ${SYMBOLS} symbols, ${TICKS} ticks, ${rounds} rounds; ns per symbol and tick`,
+    `${kernel} kernel; ${SYMBOLS} symbols, ${TICKS} ticks, ${rounds} round${rounds === 1 ? "" : "s"}; ns per symbol and tick`,
 );
 const head = ["", "C", "JS new", "JS out", "JS/C", "C 90%", "JS 90%", "JS/C 90%"];
 const widths = [22, 7, 8, 8, 6, 7, 8, 9];

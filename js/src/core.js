@@ -16,6 +16,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
   const ALIGNMENT = 64; // of a bank, and of every region this code takes
   const WRITTEN = 1;
   const UNWRITTEN = 0;
+  const BAD_STATE = -1;
+  const BANK_BUSY = -9; // a bank call while another is in progress on the same bank
   const RESTORED = 0;
   const SAVED_WRONG_SIZE = -2;
   const SAVED_OTHER_FILTER = -6;
@@ -91,13 +93,41 @@ function createSeriesFilters(moduleBase64, entries, version) {
     return series;
   }
 
-  // A period must be an integer of 32 bits; a factor any number (the module rounds it to float).
+  // "1 element", "2 elements": a count and its noun.
+  const counted = (n, noun) => `${n} ${noun}${n === 1 ? "" : "s"}`;
+
+  // The range a domain [low, high] (null: unbounded) allows, in words.
+  function rangeText([low, high]) {
+    if (high === null) return `at least ${low}`;
+    if (low === null) return `at most ${high}`;
+    return `from ${low} to ${high}`;
+  }
+
+  // A period must be an integer of 32 bits and a factor a number finite as a float32, and each
+  // must lie in its parameter's domain from the catalogue; a factor is checked as the float32 the
+  // library receives.
   function checkValue(caller, filter, i, value, what) {
     if (typeof value !== "number") {
       throw new TypeError(`${caller}: ${what} must be a number, not ${describe(value)}`);
     }
-    if (filter.kinds[i] === "period" && !(Number.isInteger(value) && (value | 0) === value)) {
-      throw new RangeError(`${caller}: ${what} must be an integer of 32 bits, not ${value}`);
+    const info = filter.parameterInfo[i];
+    let given = value;
+    if (info.kind === "period") {
+      if (!(Number.isInteger(value) && (value | 0) === value)) {
+        throw new RangeError(`${caller}: ${what} must be an integer of 32 bits, not ${value}`);
+      }
+    } else {
+      given = Math.fround(value);
+      if (!Number.isFinite(given)) {
+        throw new RangeError(
+          `${caller}: ${what} must be a number that is finite as a float32 (up to about ` +
+            `3.4e38 in size), not ${value}`,
+        );
+      }
+    }
+    const [low, high] = info.domain;
+    if ((low !== null && given < low) || (high !== null && given > high)) {
+      throw new RangeError(`${caller}: ${what} must be ${rangeText(info.domain)}, got ${value}`);
     }
   }
 
@@ -145,13 +175,13 @@ function createSeriesFilters(moduleBase64, entries, version) {
   }
 
   // `out` checked: a Float32Array of `length` elements, or undefined for a new result.
-  function checkOutput(caller, out, length, what = "the series") {
+  function checkOutput(caller, out, length, what = `the series ${counted(length, "element")}`) {
     if (out === undefined) return undefined;
     if (!isFloat32Array(out)) {
       throw new TypeError(`${caller}: out must be a Float32Array, not ${describe(out)}`);
     }
     if (out.length !== length) {
-      throw new RangeError(`${caller}: out has ${out.length} elements, ${what} ${length}`);
+      throw new RangeError(`${caller}: out has ${counted(out.length, "element")}, ${what}`);
     }
     return out;
   }
@@ -159,7 +189,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
   function checkLength(caller, length) {
     if (length > MAX_LENGTH) {
       throw new RangeError(
-        `${caller}: the series has ${length} elements; a whole-series call takes at most ` +
+        `${caller}: the series has ${counted(length, "element")}; a whole-series call takes at most ` +
           `${MAX_LENGTH} (2^28). A stream's updateMany takes a history of any length.`,
       );
     }
@@ -315,17 +345,28 @@ function createSeriesFilters(moduleBase64, entries, version) {
     }
   }
 
-  // What a status of the module's saving and restoring means, in the library's words.
+  // What a status of the module's streams and banks means, in the library's words.
   const statusTexts = new Map();
-  function statusText(status) {
-    let text = statusTexts.get(status);
+  const bankStatusTexts = new Map();
+  function textOf(texts, status, of) {
+    let text = texts.get(status);
     if (text === undefined) {
-      const at = library.SeriesFilterStreamStatusText(status);
+      const at = of(status);
       text = String.fromCharCode(...u8.subarray(at, u8.indexOf(0, at)));
-      statusTexts.set(status, text);
+      texts.set(status, text);
     }
     return text;
   }
+  const statusText = (status) => textOf(statusTexts, status, library.SeriesFilterStreamStatusText);
+  // A module built before the library had bank texts words them as a stream's (whose size
+  // text is a stream's).
+  const bankStatusText = (status) => {
+    if (library.SeriesFilterBankStatusText) {
+      return textOf(bankStatusTexts, status, library.SeriesFilterBankStatusText);
+    }
+    if (status === SAVED_WRONG_SIZE) return "the saved bank is not of this bank's size";
+    return statusText(status).replace("saved stream", "saved bank");
+  };
 
   // ---- Whole series ----
 
@@ -354,7 +395,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         }
         checkOutput(caller, out, n);
         const skip = policyOf(caller, options) === SKIP;
-        const start = scratch(caller, 8 * n, `a series of ${n} elements`);
+        const start = scratch(caller, 8 * n, `a series of ${counted(n, "element")}`);
         const output = start / 4 + n; // as an index of f32
         copyIn(input, 0, n, start);
         // Unwritten elements (gaps included) keep out's bits, or are NaN in a new result.
@@ -375,11 +416,12 @@ function createSeriesFilters(moduleBase64, entries, version) {
   const FILTER = Symbol("filter");
   const MAKING = Symbol("making a stream or a bank");
 
-  // Throws for a stream whose call the module refused: a freed one, or one whose bytes no
-  // initialiser of this build made.
-  function fail(stream) {
+  // Throws for a stream whose call the module refused with `status`: a freed one, or one whose
+  // bytes no initialiser of this build made.
+  function fail(stream, status = BAD_STATE) {
     if (stream[ADDRESS] === 0) throw new Error(`${stream.name}: the stream was freed`);
-    throw new Error(`${stream.name}: the module reports a bad stream state`);
+    const text = statusText(Number(status)) || `the module refuses the call (status ${status})`;
+    throw new Error(`${stream.name}: ${text}`);
   }
 
   function checkBar(stream, x) {
@@ -398,17 +440,19 @@ function createSeriesFilters(moduleBase64, entries, version) {
     names.map((name, i) => `${name}=${values[i]}`).join(", ");
 
   // Why the module refused a saved stream (at `saved`) for the stream at `address`: its words,
-  // and which filter or which policy it is of where a trial restore into the probe can tell.
+  // and after them which filter or which policy it is of where a trial restore into the probe
+  // can tell.
   function refusal(stream, address, status, saved) {
     let text = statusText(status);
     if (status === SAVED_OTHER_FILTER || status === SAVED_OTHER_PARAMETERS) {
-      text = refusalDetail(stream, address, status, saved, text);
+      const detail = refusalDetail(stream, address, status, saved);
+      if (detail) text += ` (${detail})`;
       u8.fill(0, probeAddress, probeAddress + STATE_BYTES);
     }
     return new RangeError(`${stream.name}: the state cannot be restored: ${text}`);
   }
 
-  function refusalDetail(stream, address, status, saved, text) {
+  function refusalDetail(stream, address, status, saved) {
     const mine = library.SeriesFilterStreamNanPolicy(address);
     if (status === SAVED_OTHER_FILTER) {
       for (const other of filters) {
@@ -419,23 +463,21 @@ function createSeriesFilters(moduleBase64, entries, version) {
         library.SeriesFilterStreamSetNanPolicy(probeAddress, mine);
         const trial = library.SeriesFilterStreamRestore(probeAddress, saved, SAVED_BYTES);
         if (trial === RESTORED || trial === SAVED_OTHER_PARAMETERS) {
-          text += ` (a ${other.streamName}'s)`;
-          break;
+          return `a ${other.streamName}'s`;
         }
       }
-    } else if (status === SAVED_OTHER_PARAMETERS) {
-      u8.copyWithin(probeAddress, address, address + STATE_BYTES);
-      library.SeriesFilterStreamSetNanPolicy(probeAddress, 1 - mine);
-      if (library.SeriesFilterStreamRestore(probeAddress, saved, SAVED_BYTES) === RESTORED) {
-        text =
-          `the saved stream was made with nan: "${POLICY_NAMES[1 - mine]}", this stream ` +
-          `with nan: "${POLICY_NAMES[mine]}"`;
-      } else {
-        const names = stream[FILTER].parameters;
-        text += ` than this stream's (${parameterText(names, Object.values(stream.parameters))})`;
-      }
+      return ""; // an ordinal of no filter of this build
     }
-    return text;
+    u8.copyWithin(probeAddress, address, address + STATE_BYTES);
+    library.SeriesFilterStreamSetNanPolicy(probeAddress, 1 - mine);
+    if (library.SeriesFilterStreamRestore(probeAddress, saved, SAVED_BYTES) === RESTORED) {
+      return (
+        `it was made with nan: "${POLICY_NAMES[1 - mine]}", this stream with ` +
+        `nan: "${POLICY_NAMES[mine]}"`
+      );
+    }
+    const names = stream[FILTER].parameters;
+    return `this stream's: ${parameterText(names, Object.values(stream.parameters))}`;
   }
 
   class Stream {
@@ -474,7 +516,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
     /** What a NaN bar does: "skip" (a gap) or "propagate". */
     get nan() {
-      return POLICY_NAMES[library.SeriesFilterStreamNanPolicy(liveAddress(this))];
+      const policy = library.SeriesFilterStreamNanPolicy(liveAddress(this));
+      return policy < 0 ? fail(this, policy) : POLICY_NAMES[policy];
     }
 
     /** Commits bar x and returns its value (NaN where the whole-series call leaves it unwritten). */
@@ -482,7 +525,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       if (typeof x !== "number") checkBar(this, x);
       const status = streamUpdate(this[ADDRESS], x, valueAddress);
       if (status === WRITTEN) return f32[valueIndex];
-      return status === UNWRITTEN ? NaN : fail(this);
+      return status === UNWRITTEN ? NaN : fail(this, status);
     }
 
     /** The value update(x) would return now, without committing x. */
@@ -490,7 +533,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       if (typeof x !== "number") checkBar(this, x);
       const status = streamPeek(this[ADDRESS], x, valueAddress);
       if (status === WRITTEN) return f32[valueIndex];
-      return status === UNWRITTEN ? NaN : fail(this);
+      return status === UNWRITTEN ? NaN : fail(this, status);
     }
 
     /** Commits the bars of series in order; their values as a Float32Array, NaN where none. */
@@ -500,7 +543,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const given = checkOutput(this.name, out, n);
       const address = liveAddress(this);
       const chunk = Math.min(n, CHUNK);
-      const start = scratch(this.name, 8 * chunk, `a chunk of ${chunk} bars`);
+      const start = scratch(this.name, 8 * chunk, `a chunk of ${counted(chunk, "bar")}`);
       const output = start / 4 + chunk; // as an index of f32
       const result = given || new Float32Array(n);
       let from = 0;
@@ -510,7 +553,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         if (given) f32.set(given.subarray(from, from + count), output);
         else f32.fill(NaN, output, output + count);
         const status = library.SeriesFilterStreamUpdateMany(address, start, count, 4 * output);
-        if (status < 0) fail(this);
+        if (status < 0) fail(this, status);
         result.set(f32.subarray(output, output + count), from);
         from += count;
       } while (from < n);
@@ -539,7 +582,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
     /** The number of bars committed (gaps skipped not counted). */
     get bars() {
       const bars = library.SeriesFilterStreamBars(liveAddress(this));
-      if (bars < 0n) fail(this);
+      if (bars < 0n) fail(this, bars);
       return Number(bars);
     }
 
@@ -547,7 +590,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
     save() {
       const address = liveAddress(this);
       const at = scratch(this.name, SAVED_BYTES, "a saved state");
-      if (library.SeriesFilterStreamSave(address, at, SAVED_BYTES) !== SAVED_BYTES) fail(this);
+      const size = library.SeriesFilterStreamSave(address, at, SAVED_BYTES);
+      if (size !== SAVED_BYTES) fail(this, size);
       return u8.slice(at, at + SAVED_BYTES);
     }
 
@@ -568,6 +612,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const at = scratch(this.name, SAVED_BYTES, "a saved state");
       u8.set(bytes, at);
       const status = library.SeriesFilterStreamRestore(address, at, SAVED_BYTES);
+      if (status === BAD_STATE) fail(this, status);
       if (status !== RESTORED) throw refusal(this, address, status, at);
       return this;
     }
@@ -592,10 +637,15 @@ function createSeriesFilters(moduleBase64, entries, version) {
   const LAYOUT = Symbol("bank layout");
   const PARAMETERS = Symbol("parameters by symbol");
 
-  function failBank(bank) {
+  // Throws for a bank whose call the module refused with `status`: a freed bank, one that
+  // another call is using (SERIESFILTERS_BANK_BUSY), or one whose bytes no initialiser made.
+  function failBank(bank, status = BAD_STATE) {
     if (bank[ADDRESS] === 0) throw new Error(`${bank.name}: the bank was freed`);
-    throw new Error(`${bank.name}: the module reports a bad bank state`);
+    throw new Error(`${bank.name}: ${bankText(status)}`);
   }
+
+  const bankText = (status) =>
+    bankStatusText(Number(status)) || `the module refuses the call (status ${status})`;
 
   function liveBank(bank) {
     const address = bank[ADDRESS];
@@ -666,7 +716,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
       }
       if (value.length !== symbols) {
         throw new RangeError(
-          `${caller}: ${names[i]} has ${value.length} values, one per symbol is ${symbols}`,
+          `${caller}: ${names[i]} has ${counted(value.length, "value")}, one per symbol is ` +
+            symbols,
         );
       }
       for (let s = 0; s < symbols; ++s) {
@@ -684,14 +735,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
     const bankBytes = Number(library[`${filter.name}BankBytes`](symbols));
     if (bankBytes < 0) {
       throw new RangeError(
-        `${caller}: a bank of ${symbols} symbols is larger than the module takes`,
+        `${caller}: a bank of ${counted(symbols, "symbol")} is larger than the module takes`,
       );
     }
     const bars = roundUp(bankBytes);
     const values = bars + roundUp(4 * symbols);
     const present = values + roundUp(4 * symbols);
     const bytes = present + roundUp(symbols);
-    const start = takeRegion(caller, bytes, `a bank of ${symbols} symbols`);
+    const start = takeRegion(caller, bytes, `a bank of ${counted(symbols, "symbol")}`);
     return {
       start,
       bytes,
@@ -723,8 +774,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const needed = Number(lib[`${filter.name}BankBytes`](symbols)) + 9 * symbols;
       if (!(needed > 0 && needed < 2 ** 32)) {
         throw new RangeError(
-          `${caller}: a bank of ${symbols} symbols needs more than the 4 GiB a WebAssembly ` +
-            "memory holds",
+          `${caller}: a bank of ${counted(symbols, "symbol")} needs more than the 4 GiB a ` +
+            "WebAssembly memory holds",
         );
       }
       const { parameters, policy } = bankParameters(caller, filter, symbols, rest);
@@ -742,7 +793,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       } finally {
         if (status !== 0) giveRegionBack(layout.start, layout.bytes);
       }
-      if (status !== 0) throw new Error(`${caller}: the module refuses to make the bank`);
+      if (status !== 0) throw new Error(`${caller}: ${bankText(status)}`);
       Object.defineProperty(this, ADDRESS, { value: layout.start, writable: true });
       Object.defineProperty(this, FILTER, { value: filter });
       Object.defineProperty(this, LAYOUT, { value: layout });
@@ -764,7 +815,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
 
     /** What a NaN bar does: "skip" (the symbol is absent from the tick) or "propagate". */
     get nan() {
-      return POLICY_NAMES[library.SeriesFilterBankNanPolicy(liveBank(this))];
+      const policy = library.SeriesFilterBankNanPolicy(liveBank(this));
+      return policy < 0 ? failBank(this, policy) : POLICY_NAMES[policy];
     }
 
     /** Each parameter's values, one per symbol, by name (copies). */
@@ -798,7 +850,8 @@ function createSeriesFilters(moduleBase64, entries, version) {
     /** Makes a symbol a filter that has seen no bar, with its parameters. */
     reset(symbol) {
       const address = liveBank(this);
-      if (library.SeriesFilterBankReset(address, checkSymbol(this, symbol)) < 0) failBank(this);
+      const status = library.SeriesFilterBankReset(address, checkSymbol(this, symbol));
+      if (status < 0) failBank(this, status);
       return this;
     }
 
@@ -806,7 +859,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
     bars(symbol) {
       const address = liveBank(this);
       const bars = library.SeriesFilterBankBars(address, checkSymbol(this, symbol));
-      if (bars < 0n) failBank(this);
+      if (bars < 0n) failBank(this, bars);
       return Number(bars);
     }
 
@@ -816,12 +869,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
       checkSymbol(this, symbol);
       const filter = this[FILTER];
       const values = filter.parameters.map((_, i) => this[PARAMETERS][i][symbol]);
-      const stream = new Stream(MAKING, filter, [...values, { nan: this.nan }]);
-      if (library.SeriesFilterBankGetStream(address, symbol, stream[ADDRESS]) < 0) {
+      const nan = this.nan;
+      const stream = new Stream(MAKING, filter, [...values, { nan }]);
+      const status = library.SeriesFilterBankGetStream(address, symbol, stream[ADDRESS]);
+      if (status < 0) {
         stream.free();
-        failBank(this);
+        failBank(this, status);
       }
-      library.SeriesFilterStreamSetNanPolicy(stream[ADDRESS], POLICIES[this.nan]);
+      library.SeriesFilterStreamSetNanPolicy(stream[ADDRESS], POLICIES[nan]);
       return stream;
     }
 
@@ -837,8 +892,13 @@ function createSeriesFilters(moduleBase64, entries, version) {
           }`,
         );
       }
-      if (library.SeriesFilterBankSetStream(address, symbol, liveAddress(stream)) < 0) {
-        throw new Error(`${this.name}: the module refuses the stream's state`);
+      const from = liveAddress(stream);
+      const status = library.SeriesFilterBankSetStream(address, symbol, from);
+      if (status < 0) {
+        // A bad state of the stream's, or else of the bank's, in the library's words.
+        const bars = library.SeriesFilterStreamBars(from);
+        if (status === BAD_STATE && bars < 0n) fail(stream, bars);
+        failBank(this, status);
       }
       filter.parameters.forEach(
         (name, i) => (this[PARAMETERS][i][symbol] = stream.parameters[name]),
@@ -850,9 +910,10 @@ function createSeriesFilters(moduleBase64, entries, version) {
     save() {
       const address = liveBank(this);
       const size = Number(library.SeriesFilterBankSavedBytes(address));
-      if (size < 0) failBank(this);
+      if (size < 0) failBank(this, size);
       const at = scratch(this.name, size, "a saved bank");
-      if (Number(library.SeriesFilterBankSave(address, at, BigInt(size))) !== size) failBank(this);
+      const saved = Number(library.SeriesFilterBankSave(address, at, BigInt(size)));
+      if (saved !== size) failBank(this, saved);
       return u8.slice(at, at + size);
     }
 
@@ -872,6 +933,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       const at = scratch(this.name, bytes.length, "a saved bank");
       u8.set(bytes, at);
       const status = library.SeriesFilterBankRestore(address, at, BigInt(bytes.length));
+      if (status === BANK_BUSY || status === BAD_STATE) failBank(this, status);
       if (status !== RESTORED) throw bankRefusal(this, status, bytes);
       return this;
     }
@@ -888,43 +950,44 @@ function createSeriesFilters(moduleBase64, entries, version) {
   }
   if (typeof Symbol.dispose === "symbol") Bank.prototype[Symbol.dispose] = Bank.prototype.free;
 
-  // Why the module refused a saved bank: its words, and for other parameters whether the number
-  // of symbols or the policy is what differs.
+  // Why the module refused a saved bank: its words, and after them the sizes, or for other
+  // parameters whether the number of symbols or the policy is what differs.
   function bankRefusal(bank, status, bytes) {
-    let text = statusText(status).replace("saved stream", "saved bank");
+    let text = bankText(status);
+    const detail = bankRefusalDetail(bank, status, bytes);
+    if (detail) text += ` (${detail})`;
+    return new RangeError(`${bank.name}: the state cannot be restored: ${text}`);
+  }
+
+  function bankRefusalDetail(bank, status, bytes) {
     if (status === SAVED_WRONG_SIZE) {
       const expected = Number(library.SeriesFilterBankSavedBytes(bank[ADDRESS]));
-      text = `a saved ${bank.name} of ${bank.symbols} symbols is ${expected} bytes, not ${bytes.length}`;
-    } else if (status === SAVED_OTHER_PARAMETERS) {
-      // The module has checked the form's checksum, version, platform and filter: its number of
-      // symbols is the word at 20, as this build writes it.
-      const symbols = new DataView(bytes.buffer, bytes.byteOffset, bytes.length).getUint32(
-        20,
-        true,
+      return (
+        `a saved ${bank.name} of ${counted(bank.symbols, "symbol")} is ` +
+        `${counted(expected, "byte")}, not ${bytes.length}`
       );
-      if (symbols !== bank.symbols) {
-        text = `the saved bank holds another number of symbols than this bank's ${bank.symbols}`;
-      } else {
-        // A bank of the same parameters and the other policy, to try it on.
-        const mine = POLICIES[bank.nan];
-        const other = POLICY_NAMES[1 - mine];
-        const values = bank[FILTER].parameters.map((_, i) => bank[PARAMETERS][i]);
-        const trial = new Bank(MAKING, bank[FILTER], bank.symbols, [...values, { nan: other }]);
-        const at = scratch(bank.name, bytes.length, "a saved bank");
-        u8.set(bytes, at);
-        if (
-          library.SeriesFilterBankRestore(trial[ADDRESS], at, BigInt(bytes.length)) === RESTORED
-        ) {
-          text =
-            `the saved bank was made with nan: "${other}", this bank with nan: ` +
-            `"${POLICY_NAMES[mine]}"`;
-        } else {
-          text += " than this bank's";
-        }
-        trial.free();
-      }
     }
-    return new RangeError(`${bank.name}: the state cannot be restored: ${text}`);
+    if (status !== SAVED_OTHER_PARAMETERS) return "";
+    // The module has checked the form's checksum, version, platform and filter: its number of
+    // symbols is the word at 20, as this build writes it.
+    const symbols = new DataView(bytes.buffer, bytes.byteOffset, bytes.length).getUint32(20, true);
+    if (symbols !== bank.symbols) {
+      return `it holds another number of symbols than this bank's ${bank.symbols}`;
+    }
+    // A bank of the same parameters and the other policy, to try it on.
+    const mine = POLICIES[bank.nan];
+    const other = POLICY_NAMES[1 - mine];
+    const values = bank[FILTER].parameters.map((_, i) => bank[PARAMETERS][i]);
+    const trial = new Bank(MAKING, bank[FILTER], bank.symbols, [...values, { nan: other }]);
+    try {
+      const at = scratch(bank.name, bytes.length, "a saved bank");
+      u8.set(bytes, at);
+      const restored = library.SeriesFilterBankRestore(trial[ADDRESS], at, BigInt(bytes.length));
+      if (restored !== RESTORED) return "";
+      return `it was made with nan: "${other}", this bank with nan: "${POLICY_NAMES[mine]}"`;
+    } finally {
+      trial.free();
+    }
   }
 
   // One tick of a bank through the module's update or peek.
@@ -935,7 +998,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
     if (isFloat32Array(bars) || isFloat64Array(bars)) {
       if (bars.length !== n) {
         throw new RangeError(
-          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+          `${bank.name}: bars has ${counted(bars.length, "element")}, the bank ${counted(n, "symbol")}`,
         );
       }
       f32.set(bars, layout.bars / 4);
@@ -943,7 +1006,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
       checkSeries(bank.name, bars, "bars");
       if (bars.length !== n) {
         throw new RangeError(
-          `${bank.name}: bars has ${bars.length} elements, the bank ${n} symbols`,
+          `${bank.name}: bars has ${counted(bars.length, "element")}, the bank ${counted(n, "symbol")}`,
         );
       }
       copyIn(bars, 0, n, layout.bars);
@@ -955,14 +1018,14 @@ function createSeriesFilters(moduleBase64, entries, version) {
       if (ArrayBuffer.isView(present) && (tag === "Uint8Array" || tag === "Uint8ClampedArray")) {
         if (present.length !== n) {
           throw new RangeError(
-            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+            `${bank.name}: present has ${counted(present.length, "element")}, the bank ${counted(n, "symbol")}`,
           );
         }
         u8.set(present, presentAddress);
       } else if (Array.isArray(present)) {
         if (present.length !== n) {
           throw new RangeError(
-            `${bank.name}: present has ${present.length} elements, the bank ${n} symbols`,
+            `${bank.name}: present has ${counted(present.length, "element")}, the bank ${counted(n, "symbol")}`,
           );
         }
         for (let s = 0; s < n; ++s) {
@@ -981,10 +1044,12 @@ function createSeriesFilters(moduleBase64, entries, version) {
         );
       }
     }
-    const result = checkOutput(bank.name, out, n, "the bank's symbols") || new Float32Array(n);
+    const result =
+      checkOutput(bank.name, out, n, `the bank ${counted(n, "symbol")}`) || new Float32Array(n);
     const values = layout.values / 4;
     f32.fill(NaN, values, values + n);
-    if (call(address, layout.bars, presentAddress, layout.values, 0) < 0) failBank(bank);
+    const status = call(address, layout.bars, presentAddress, layout.values, 0);
+    if (status < 0) failBank(bank, status);
     result.set(f32.subarray(values, values + n));
     return result;
   }
@@ -1103,6 +1168,7 @@ function createSeriesFilters(moduleBase64, entries, version) {
         kind: p.type === "int32" ? "period" : "factor",
         type: p.type,
         typical: p.typical,
+        domain: Object.freeze(p.domain.slice()),
         sensible: Object.freeze(p.sensible.slice()),
         summary: p.summary,
       }),

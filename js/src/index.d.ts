@@ -164,13 +164,19 @@ export class Bank {
 /** One parameter of a filter, from the catalogue. */
 export interface ParameterInfo {
   readonly name: string;
-  /** "period" (an integer of 32 bits) or "factor" (any number, rounded to float32). */
+  /** "period" (an integer of 32 bits) or "factor" (a number finite as a float32, rounded to it). */
   readonly kind: "period" | "factor";
   /** The library's type: "int32" or "float32". */
   readonly type: "int32" | "float32";
   /** The value that examples use. */
   readonly typical: number;
-  /** The sensible range [lowest, highest], null where unbounded; other values are taken too. */
+  /**
+   * Where the filter is defined, [lowest, highest] inclusive, null where unbounded: every function,
+   * stream and bank refuses a value outside it with a RangeError naming the parameter (a factor is
+   * checked as the float32 it is rounded to).
+   */
+  readonly domain: readonly [number | null, number | null];
+  /** The sensible range [lowest, highest], null where unbounded: other values in the domain are taken too. */
   readonly sensible: readonly [number | null, number | null];
   readonly summary: string;
 }

@@ -211,7 +211,7 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => bank.peek([1, 2, 3], null, new Float32Array(2)),
       RangeError,
-      /out has 2 elements, the bank's symbols 3/,
+      /out has 2 elements, the bank 3 symbols/,
     ],
     [
       () => bank.reset(3),
@@ -232,7 +232,7 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => bank.restore(new Uint8Array(10)),
       RangeError,
-      /^SuperSmootherBank: the state cannot be restored: a saved SuperSmootherBank of 3 symbols is \d+ bytes, not 10$/,
+      /^SuperSmootherBank: the state cannot be restored: .* \(a saved SuperSmootherBank of 3 symbols is \d+ bytes, not 10\)$/,
     ],
     [() => freedBank.update([1, 2, 3]), Error, /^SuperSmootherBank: the bank was freed$/],
     [() => freedBank.bars(0), Error, /the bank was freed/],
@@ -331,6 +331,130 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
       return true;
     }),
   );
+});
+
+// The float32 next to `x` upwards or downwards.
+function nextFloat(x, up) {
+  const word = new Float32Array([x]);
+  const bits = new Uint32Array(word.buffer);
+  if (x === 0) {
+    bits[0] = 1;
+    return up ? word[0] : -word[0];
+  }
+  bits[0] += x > 0 === up ? 1 : -1;
+  return word[0];
+}
+
+// Each value a parameter is tried with and whether it is refused, from its domain in the
+// catalogue: each bound, the float32 just past it, a double past it that rounds onto it (taken:
+// a factor is checked as the float32 the library receives), and values no parameter takes.
+function domainCases(info) {
+  const [low, high] = info.domain;
+  const outside = (x) => (low !== null && x < low) || (high !== null && x > high);
+  const cases = [NaN, Infinity, -Infinity, 1e39, -1e39, 3.5e38].map((x) => [x, true]);
+  const bounds = [
+    [low, false],
+    [high, true],
+  ].filter(([bound]) => bound !== null);
+  if (info.kind === "period") {
+    for (const [bound, up] of bounds)
+      cases.push([bound, false], [up ? bound + 1 : bound - 1, true]);
+    cases.push([1.5, true], [2 ** 31, true], [-(2 ** 31) - 1, true]);
+    cases.push([2 ** 31 - 1, outside(2 ** 31 - 1)], [-(2 ** 31), outside(-(2 ** 31))]);
+  } else {
+    for (const [bound, up] of bounds) {
+      const past = nextFloat(bound, up);
+      cases.push([bound, false], [past, true], [bound + (past - bound) / 4, false]);
+    }
+    for (const x of [3.4e38, -3.4e38, 2 ** 31, 1.5, -0.5]) cases.push([x, outside(x)]);
+  }
+  return cases;
+}
+
+test("every parameter outside its domain is refused by functions, streams and banks, naming it", () => {
+  const series = [100, 101, 103, 102, 105];
+  let refused = 0;
+  for (const filter of sf.filters) {
+    filter.parameterInfo.forEach((info, i) => {
+      const withValue = (value) => typical(filter).map((t, k) => (k === i ? value : t));
+      for (const [value, refuse] of domainCases(info)) {
+        const values = withValue(value);
+        const byName = Object.fromEntries(filter.parameters.map((name, k) => [name, values[k]]));
+        const Bank = sf[filter.bankName];
+        const forms = {
+          function: [filter.jsName, info.name, () => sf[filter.jsName](series, ...values)],
+          stream: [
+            filter.streamName,
+            info.name,
+            () => new sf[filter.streamName](...values).update(1),
+          ],
+          bank: [filter.bankName, info.name, () => new Bank(2, ...values).free()],
+          "bank, one per symbol": [
+            filter.bankName,
+            `${info.name}[1]`,
+            () => new Bank(2, ...withValue([info.typical, value])).free(),
+          ],
+          "bank, by name": [filter.bankName, info.name, () => new Bank(2, byName).free()],
+        };
+        for (const [form, [caller, argument, call]] of Object.entries(forms)) {
+          const what = `${form}: ${caller} with ${info.name} = ${value}`;
+          if (!refuse) {
+            assert.doesNotThrow(call, what);
+            continue;
+          }
+          assert.throws(
+            call,
+            (error) => {
+              assert.equal(error.constructor, RangeError, `${what}: ${error}`);
+              assert.ok(error.message.startsWith(`${caller}: ${argument} must be `), error.message);
+              return true;
+            },
+            what,
+          );
+          ++refused;
+        }
+      }
+    });
+  }
+  assert.ok(refused > 0);
+  assert.throws(() => sf.superSmoother(series, -5), {
+    message: "superSmoother: period must be at least 1, got -5",
+  });
+  assert.throws(() => sf.laguerreFilter(series, 1.5, 10), {
+    message: "laguerreFilter: gamma must be from 0 to 1, got 1.5",
+  });
+  assert.throws(() => new sf.OneEuroFilterBank(2, [10, -1], 0.5), {
+    message: "OneEuroFilterBank: minPeriod[1] must be at least 0, got -1",
+  });
+});
+
+test("counts of one are singular in messages", () => {
+  const one = new sf.SuperSmootherBank(1, 10);
+  const two = new sf.SuperSmootherBank(2, 10);
+  const cases = [
+    [
+      () => sf.superSmoother([1, 2], 10, new Float32Array(1)),
+      /: out has 1 element, the series 2 elements$/,
+    ],
+    [
+      () => sf.superSmoother([1], 10, new Float32Array(2)),
+      /: out has 2 elements, the series 1 element$/,
+    ],
+    [
+      () => new sf.SuperSmootherStream(10).updateMany([1], new Float32Array(3)),
+      /the series 1 element$/,
+    ],
+    [() => one.update([1, 2]), /: bars has 2 elements, the bank 1 symbol$/],
+    [() => two.update([1]), /: bars has 1 element, the bank 2 symbols$/],
+    [() => two.update([1, 2], [true]), /: present has 1 element, the bank 2 symbols$/],
+    [() => one.update([1], null, new Float32Array(2)), /: out has 2 elements, the bank 1 symbol$/],
+    [() => new sf.SuperSmootherBank(2, [10]), /: period has 1 value, one per symbol is 2$/],
+    [
+      () => one.restore(new Uint8Array(1)),
+      /a saved SuperSmootherBank of 1 symbol is \d+ bytes, not 1\)$/,
+    ],
+  ];
+  cases.forEach(([call, message], i) => assert.throws(call, { message }, `case ${i}`));
 });
 
 test("arrays, Float32Array and Float64Array of the same floats give the same bits", () => {

@@ -46,6 +46,16 @@ function assertBits(actual, expected, what) {
   );
 }
 
+// Whether every parameter lies in its domain (and a factor is finite): the calls that the
+// package takes; it refuses the table's others, whose parameters the C exports take as they are.
+const inDomain = (filter, parameters) =>
+  filter.parameterInfo.every(({ domain: [low, high] }, i) => {
+    const value = parameters[i];
+    return (
+      Number.isFinite(value) && (low === null || value >= low) && (high === null || value <= high)
+    );
+  });
+
 // "Name p=v..." as the native table writes it: periods in decimal, factors as float bits.
 function parseCall(text) {
   const [name, ...assignments] = text.split(" ");
@@ -54,7 +64,7 @@ function parseCall(text) {
   const parameters = filter.parameters.map((p, i) =>
     filter.kinds[i] === "period" ? Number(values[p]) : fromBits([parseInt(values[p], 16)])[0],
   );
-  return { filter, parameters };
+  return { filter, parameters, taken: inDomain(filter, parameters) };
 }
 
 function nativeTable() {
@@ -93,7 +103,8 @@ test("the native table covers every filter, as whole series and as streams", () 
 test("whole series: the native bits, unwritten elements left as they were or NaN", () => {
   for (const { kind, call, on, expected } of table.calls) {
     if (kind !== "whole") continue;
-    const { filter, parameters } = parseCall(call);
+    const { filter, parameters, taken } = parseCall(call);
+    if (!taken) continue;
     const input = table.series.get(on);
     const what = `${call} on ${on}`;
     const fn = sf[filter.jsName];
@@ -119,7 +130,8 @@ test("whole series: the native bits, unwritten elements left as they were or NaN
 test("whole series, NaN skipped (the default): the native bits, gaps NaN or as out held", () => {
   for (const { kind, call, on, expected } of table.calls) {
     if (kind !== "skip") continue;
-    const { filter, parameters } = parseCall(call);
+    const { filter, parameters, taken } = parseCall(call);
+    if (!taken) continue;
     const input = table.series.get(on);
     const what = `${call} on ${on}`;
     assertBits(sf[filter.jsName](input, ...parameters, untouched(input.length)), expected, what);
@@ -134,7 +146,8 @@ test("whole series, NaN skipped (the default): the native bits, gaps NaN or as o
 test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => {
   for (const { kind, call, on, expected } of table.calls) {
     if (kind !== "stream" && kind !== "peek" && kind !== "skipstream") continue;
-    const { filter, parameters } = parseCall(call);
+    const { filter, parameters, taken } = parseCall(call);
+    if (!taken) continue;
     const Stream = sf[filter.streamName];
     const input = table.series.get(on);
     const what = `${kind} ${call} on ${on}`;
@@ -168,7 +181,9 @@ test("streams: updateMany in chunks, a copy, update and peek bar by bar", () => 
 
 test("every stream of the table alive at once, fed in turn, saved and restored halfway", () => {
   const runs = table.calls
-    .filter(({ kind }) => kind === "stream" || kind === "skipstream")
+    .filter(
+      ({ kind, call }) => (kind === "stream" || kind === "skipstream") && parseCall(call).taken,
+    )
     .map((line) => {
       const { filter, parameters } = parseCall(line.call);
       const input = table.series.get(line.on);
@@ -193,6 +208,24 @@ test("every stream of the table alive at once, fed in turn, saved and restored h
   for (const { kind, call, on, values, expected } of runs) {
     assertBits(values, expected.map(asNumberBits), `${kind} ${call} on ${on}, among all`);
   }
+});
+
+test("the table's calls with a parameter outside its domain are refused, naming it", () => {
+  let refused = 0;
+  for (const { kind, call, on } of table.calls) {
+    const { filter, parameters, taken } = parseCall(call);
+    if (kind !== "whole" || taken) continue;
+    const input = table.series.get(on);
+    const named = new RegExp(`^${filter.jsName}: (${filter.parameters.join("|")}) must be `);
+    assert.throws(
+      () => sf[filter.jsName](input, ...parameters),
+      { name: "RangeError", message: named },
+      call,
+    );
+    assert.throws(() => new sf[filter.streamName](...parameters), RangeError, call);
+    ++refused;
+  }
+  assert.ok(refused > 0);
 });
 
 test("every worked example", () => {

@@ -78,9 +78,10 @@ function cases() {
   return list;
 }
 
+const counted = (n, noun) => `${n} ${noun}${n === 1 ? "" : "s"}`;
 const what = ({ filter, parameters, series }, form) =>
-  `${filter.jsName}(${parameters.join(", ")}) on ${series.length} bars, ` +
-  `${series.length - compressed(series).length} gaps, ${form}`;
+  `${filter.jsName}(${parameters.join(", ")}) on ${counted(series.length, "bar")}, ` +
+  `${counted(series.length - compressed(series).length, "gap")}, ${form}`;
 
 // Expected bits at each position: those of `compact` (the filter on the compressed series) at the
 // non-NaN positions in order, `gap` at the NaN ones.

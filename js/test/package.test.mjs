@@ -52,6 +52,7 @@ test("every export of the catalogue has its function, stream and bank classes an
         kind: p.type === "int32" ? "period" : "factor",
         type: p.type,
         typical: p.typical,
+        domain: p.domain,
         sensible: p.sensible,
         summary: p.summary,
       })),
@@ -134,6 +135,8 @@ test("the package carries the library's version, the MIT licence and a README of
   assert.equal(manifest.license, "MIT");
   assert.equal(read("LICENSE"), readFileSync(join(root, "LICENSE"), "utf8"));
   for (const key of ["devDependencies", "scripts", "private"]) assert.ok(!(key in manifest), key);
+  // The project has no public address: the manifest names none.
+  for (const key of ["homepage", "repository", "bugs"]) assert.ok(!(key in manifest), key);
   const readme = read("README.md");
   for (const filter of sf.filters) {
     assert.ok(

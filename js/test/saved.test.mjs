@@ -110,7 +110,12 @@ function mismatches(filter, other, make, save) {
       make(other, typical(other), "skip"),
       /is the state of another filter/,
     ],
-    ["other parameters", saved, make(filter, changed, "skip"), /with other parameters than this/],
+    [
+      "other parameters",
+      saved,
+      make(filter, changed, "skip"),
+      /with other parameters( \(this stream's: \w+=.*\))?$/,
+    ],
     [
       "another NaN policy",
       saved,
@@ -170,7 +175,7 @@ test("states of another filter, parameters, policy, version or platform are refu
       "one symbol of other parameters",
       one.save(),
       new sf[filter.bankName](3, ...parameters),
-      /with other parameters than this bank's/,
+      /with other parameters$/,
     ]);
     for (const [what, saved, target, message] of [...streams, ...banks]) {
       const name = `${target.name} from ${what}`;

@@ -43,15 +43,24 @@ const entries = catalogue.filters.map(
     summary,
     unwritten,
     linear,
-    parameters: parameters.map(({ name, type, typical, sensible, summary }) => ({
+    parameters: parameters.map(({ name, type, typical, domain, sensible, summary }) => ({
       name,
       type,
       typical,
+      domain,
       sensible,
       summary,
     })),
   }),
 );
+for (const entry of entries) {
+  for (const p of entry.parameters) {
+    const bound = (b) => b === null || typeof b === "number";
+    if (!Array.isArray(p.domain) || p.domain.length !== 2 || !p.domain.every(bound)) {
+      fail(`${cataloguePath}: ${entry.name}'s ${p.name} has no domain [low, high]`);
+    }
+  }
+}
 const lowerFirst = (name) => name.charAt(0).toLowerCase() + name.slice(1);
 const filters = entries.map((entry) => ({
   ...entry,
@@ -115,11 +124,19 @@ const UNWRITTEN = {
 const describeParameter = (p) =>
   /typical/i.test(p.summary) ? p.summary : `${p.summary} Typically ${p.typical}.`;
 
+// The values a parameter takes, from its domain [low, high] (null: unbounded).
+function rangeText([low, high]) {
+  if (high === null) return `at least ${low}`;
+  if (low === null) return `at most ${high}`;
+  return `from ${low} to ${high}`;
+}
+
 function parameterDoc(p) {
   const kind =
     p.type === "int32"
-      ? "An integer of 32 bits (RangeError otherwise)."
-      : "A number, rounded to float32.";
+      ? `An integer of 32 bits, ${rangeText(p.domain)} (RangeError otherwise).`
+      : `A number, rounded to float32, ${rangeText(p.domain)} (RangeError otherwise, and for ` +
+        "NaN or a value past float32's range).";
   return `@param ${p.name} ${describeParameter(p)} ${kind}`;
 }
 
@@ -245,7 +262,8 @@ function filterTable() {
     const parameters = f.parameters
       .map(
         (p) =>
-          `\`${p.name}\` (${p.type === "int32" ? "integer" : "number"}): ${describeParameter(p)}`,
+          `\`${p.name}\` (${p.type === "int32" ? "integer" : "number"}, ${rangeText(p.domain)}): ` +
+          describeParameter(p),
       )
       .join("<br>");
     return (

@@ -9,28 +9,40 @@ import { createServer } from "node:http";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import * as esbuild from "esbuild";
-
 const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const root = resolve(js, "..");
 const web = join(root, "examples", "web");
 
-// The built package: the first of the build directories that holds one.
-function builtPackage() {
-  const candidates = [
-    join(root, "build-wasm", "js", "package"),
-    join(root, "build", "wasm", "js", "package"),
-  ];
+// A problem the user can fix, told by its message alone.
+class Problem extends Error {}
+
+// The built package: `given` if it names one, else the first of the build directories that holds
+// one.
+function builtPackage(given) {
+  const candidates = given
+    ? [resolve(given)]
+    : [join(root, "build-wasm", "js", "package"), join(root, "build", "wasm", "js", "package")];
   const found = candidates.find((dir) => existsSync(join(dir, "package.json")));
   if (!found) {
-    throw new Error(`no built package in ${candidates.join(" or ")}: build it first (README.md)`);
+    throw new Problem(`no built package in ${candidates.join(" or ")}: build it first (README.md)`);
   }
   return found;
+}
+
+// esbuild, from js/node_modules (npm ci in js/ installs it).
+async function loadEsbuild() {
+  try {
+    return await import("esbuild");
+  } catch (error) {
+    if (error.code !== "ERR_MODULE_NOT_FOUND") throw error;
+    throw new Problem(`esbuild is not installed: run npm ci in ${js} first`);
+  }
 }
 
 // The page's script and everything it imports, as one ES module. `packageDir` is the seriesfilters
 // package to bundle: a built one, or an installed copy of the packed package.
 export async function bundlePage(packageDir = builtPackage()) {
+  const esbuild = await loadEsbuild();
   const result = await esbuild.build({
     entryPoints: [join(web, "main.js")],
     bundle: true,
@@ -73,14 +85,30 @@ export async function servePage({ port = 8080, packageDir = builtPackage() } = {
       response.end(`not found: ${path}\n`);
     }
   });
-  await new Promise((done) => server.listen(port, "127.0.0.1", done));
+  await new Promise((done, failed) => {
+    server.once("error", (error) => {
+      const taken = error.code === "EADDRINUSE" || error.code === "EACCES";
+      failed(taken ? new Problem(`cannot listen on port ${port}: ${error.message}`) : error);
+    });
+    server.listen(port, "127.0.0.1", done);
+  });
   return server;
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const server = await servePage({
-    port: Number(process.env.PORT ?? 8080),
-    packageDir: process.env.SERIESFILTERS_JS_PACKAGE || undefined,
-  });
-  console.log(`the chart page: http://localhost:${server.address().port}/ (Ctrl+C stops)`);
+  try {
+    const port = Number(process.env.PORT ?? 8080);
+    if (!(Number.isInteger(port) && port >= 0 && port < 65536)) {
+      throw new Problem(`PORT must be a port number from 0 to 65535, not ${process.env.PORT}`);
+    }
+    const server = await servePage({
+      port,
+      packageDir: builtPackage(process.env.SERIESFILTERS_JS_PACKAGE),
+    });
+    console.log(`the chart page: http://localhost:${server.address().port}/ (Ctrl+C stops)`);
+  } catch (error) {
+    if (!(error instanceof Problem)) throw error;
+    console.error(`serve.mjs: ${error.message}`);
+    process.exitCode = 1;
+  }
 }

@@ -45,9 +45,11 @@ const names: string[] = filters.map(
   (f: FilterInfo) => `${f.jsName} ${f.streamName} ${f.parameters.join()}`,
 );
 const typical: number[] = filters[0].parameterInfo.map((p) => p.typical);
+const lowest: (number | null)[] = filters[0].parameterInfo.map((p) => p.domain[0]);
 const first: FilterName = filters[0].name;
 const usage: number = memoryUsage().bytes + memoryUsage().streams + maxLength;
-use(api.version, same, version, smooth, again, value, forming, bars, names, typical, first, usage);
+use(api.version, same, version, smooth, again, value, forming, bars, names, typical, lowest);
+use(first, usage);
 
 // Missing data, banks, settling and response.
 const raw: Float32Array = superSmoother(closes, 10, { nan: "propagate" });
