@@ -431,6 +431,18 @@ namespace SeriesFilters.Tests
             [DataMember(Name = "typical", IsRequired = true)] internal double Typical;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
 
+            /// <summary>[lowest, highest], inclusive; null where unbounded.</summary>
+            [DataMember(Name = "domain", IsRequired = true)] internal double?[] Domain;
+
+            /// <summary>Whether the binding takes the value (an int or a float): inside the
+            /// domain, and a number for a factor.</summary>
+            internal bool Takes(object value)
+            {
+                double number = value is int ? (int)value : (double)(float)value;
+                return !double.IsNaN(number) && !double.IsInfinity(number) &&
+                       !(number < Domain[0]) && !(number > Domain[1]);
+            }
+
             /// <summary>The C# type: int for int32, float for float32.</summary>
             internal Type ClrType
             {
@@ -492,6 +504,13 @@ namespace SeriesFilters.Tests
         internal static Filter Named(string name)
         {
             return Read().Single(f => f.Name == name);
+        }
+
+        /// <summary>Whether the binding takes every one of the export's arguments.</summary>
+        internal static bool TakesAll(string export, object[] arguments)
+        {
+            List<Parameter> parameters = Named(export).Parameters;
+            return arguments.Select((a, k) => parameters[k].Takes(a)).All(taken => taken);
         }
 
         /// <summary>The exports, one test case each, named after the export.</summary>
