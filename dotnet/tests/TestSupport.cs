@@ -1,5 +1,6 @@
 // What the C# tests share: float bits, exact decimal parsing, the binding's methods found by the
-// export's name and parameter names, and the files that the build hands over in the environment.
+// export's name and parameter names, the files that the build hands over in the environment, and
+// each test's own scratch directory.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -160,6 +161,42 @@ namespace SeriesFilters.Tests
             }
             exponent = biased - 150;
             return fraction | 0x800000u;
+        }
+    }
+
+    /// <summary>
+    /// A directory of the test's own, made fresh under the system's temporary directory and
+    /// deleted on Dispose: its name holds the framework of the assembly under test, the test's
+    /// name and a new GUID, so that no two tests, of one framework or of two, nor two runs at
+    /// once, ever share a file.
+    /// </summary>
+    internal sealed class ScratchDirectory : IDisposable
+    {
+        internal ScratchDirectory()
+        {
+            var framework = (System.Runtime.Versioning.TargetFrameworkAttribute)
+                                Attribute.GetCustomAttribute(
+                                    typeof(Filters).Assembly,
+                                    typeof(System.Runtime.Versioning.TargetFrameworkAttribute));
+            string name = string.Join("-", new[]
+            {
+                "seriesfilters",
+                framework == null ? "framework" : framework.FrameworkName,
+                TestContext.CurrentContext.Test.Name,
+                Guid.NewGuid().ToString("N"),
+            });
+            var safe = new string(name.Select(c => char.IsLetterOrDigit(c) || c == '-' ? c : '_')
+                                      .ToArray());
+            Path = System.IO.Path.Combine(System.IO.Path.GetTempPath(), safe);
+            Directory.CreateDirectory(Path);
+        }
+
+        internal string Path { get; private set; }
+
+        public void Dispose()
+        {
+            if (Directory.Exists(Path))
+                Directory.Delete(Path, true);
         }
     }
 
