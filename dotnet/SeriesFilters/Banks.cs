@@ -20,13 +20,19 @@ namespace SeriesFilters
     /// <para>The bank's state lives in unmanaged memory, aligned as the library's lanes need it,
     /// of about 100 bytes per symbol; <see cref="Dispose"/> frees it, and so does the garbage
     /// collector's finalization of a bank that was not disposed. After
-    /// <see cref="Dispose"/> every call throws <see cref="ObjectDisposedException"/>. A bank may
-    /// be used by one thread at a time; distinct banks may be used at the same time.</para>
+    /// <see cref="Dispose"/> every call throws <see cref="ObjectDisposedException"/>.</para>
+    /// <para>Threads: a bank takes one call at a time. Each call holds the bank's lock for its
+    /// length, so calls from several threads on one bank run one after another, each tick whole
+    /// and none lost (the order of two threads' ticks is the order they take the lock in);
+    /// distinct banks run at the same time. Should the library find another call in progress on
+    /// the bank's memory all the same, the call throws <see cref="InvalidOperationException"/>
+    /// with the library's text, and changes nothing.</para>
     /// <para>Arguments are checked before the library is called: a null array throws
     /// <see cref="ArgumentNullException"/>, an array of the wrong length
-    /// <see cref="ArgumentException"/> and a symbol outside 0 to <see cref="Symbols"/> - 1
-    /// <see cref="ArgumentOutOfRangeException"/>, each naming the argument. Parameters are taken
-    /// as the filter takes them.</para>
+    /// <see cref="ArgumentException"/>, and a symbol outside 0 to <see cref="Symbols"/> - 1 or a
+    /// parameter outside the filter's domain (each element of the parameter arrays, as the
+    /// filter's <see cref="Filters"/> methods check it)
+    /// <see cref="ArgumentOutOfRangeException"/>, each naming the argument.</para>
     /// </remarks>
     public abstract class FilterBank : IDisposable
     {
@@ -35,6 +41,17 @@ namespace SeriesFilters
         private Memory memory;
         private byte[] written;      // the library's written flags, for the NaN of the others
         private byte[] presentBytes; // a bool[] mask as the library's bytes
+
+        // Taken for the length of every call into the library: calls from several threads run
+        // one after another, as the library takes one call at a time on a bank, and the two
+        // arrays above are shared by the calls.
+        private readonly object calls = new object();
+
+        /// <summary>The lock that every call on the bank holds for its length.</summary>
+        internal object Calls
+        {
+            get { return calls; }
+        }
 
         static FilterBank()
         {
@@ -74,7 +91,7 @@ namespace SeriesFilters
         {
             CheckBars(bars);
             var values = new float[symbols];
-            Tick(bars, null, values, true);
+            Tick(bars, null, null, values, true);
             return values;
         }
 
@@ -93,9 +110,9 @@ namespace SeriesFilters
         public float[] Update(float[] bars, bool[] present)
         {
             CheckBars(bars);
-            byte[] mask = Mask(present);
+            CheckMask(present);
             var values = new float[symbols];
-            Tick(bars, mask, values, true);
+            Tick(bars, present, null, values, true);
             return values;
         }
 
@@ -115,7 +132,7 @@ namespace SeriesFilters
             CheckBars(bars);
             CheckMask(present);
             var values = new float[symbols];
-            Tick(bars, present, values, true);
+            Tick(bars, null, present, values, true);
             return values;
         }
 
@@ -136,7 +153,7 @@ namespace SeriesFilters
         {
             CheckBars(bars);
             CheckValues(values);
-            return Tick(bars, null, values, true);
+            return Tick(bars, null, null, values, true);
         }
 
         /// <summary>
@@ -154,9 +171,9 @@ namespace SeriesFilters
         public int Update(float[] bars, bool[] present, float[] values)
         {
             CheckBars(bars);
-            byte[] mask = Mask(present);
+            CheckMask(present);
             CheckValues(values);
-            return Tick(bars, mask, values, true);
+            return Tick(bars, present, null, values, true);
         }
 
         /// <summary>
@@ -176,7 +193,7 @@ namespace SeriesFilters
             CheckBars(bars);
             CheckMask(present);
             CheckValues(values);
-            return Tick(bars, present, values, true);
+            return Tick(bars, null, present, values, true);
         }
 
         /// <summary>
@@ -193,7 +210,7 @@ namespace SeriesFilters
         {
             CheckBars(bars);
             var values = new float[symbols];
-            Tick(bars, null, values, false);
+            Tick(bars, null, null, values, false);
             return values;
         }
 
@@ -208,9 +225,9 @@ namespace SeriesFilters
         public float[] Peek(float[] bars, bool[] present)
         {
             CheckBars(bars);
-            byte[] mask = Mask(present);
+            CheckMask(present);
             var values = new float[symbols];
-            Tick(bars, mask, values, false);
+            Tick(bars, present, null, values, false);
             return values;
         }
 
@@ -227,7 +244,7 @@ namespace SeriesFilters
             CheckBars(bars);
             CheckMask(present);
             var values = new float[symbols];
-            Tick(bars, present, values, false);
+            Tick(bars, null, present, values, false);
             return values;
         }
 
@@ -243,7 +260,7 @@ namespace SeriesFilters
         {
             CheckBars(bars);
             CheckValues(values);
-            return Tick(bars, null, values, false);
+            return Tick(bars, null, null, values, false);
         }
 
         /// <summary><see cref="Peek(float[], bool[])"/> into the caller's array.</summary>
@@ -258,9 +275,9 @@ namespace SeriesFilters
         public int Peek(float[] bars, bool[] present, float[] values)
         {
             CheckBars(bars);
-            byte[] mask = Mask(present);
+            CheckMask(present);
             CheckValues(values);
-            return Tick(bars, mask, values, false);
+            return Tick(bars, present, null, values, false);
         }
 
         /// <summary><see cref="Peek(float[], byte[])"/> into the caller's array.</summary>
@@ -277,7 +294,7 @@ namespace SeriesFilters
             CheckBars(bars);
             CheckMask(present);
             CheckValues(values);
-            return Tick(bars, present, values, false);
+            return Tick(bars, null, present, values, false);
         }
 
         /// <summary>
@@ -291,24 +308,27 @@ namespace SeriesFilters
         public void Reset(int symbol)
         {
             CheckSymbol(symbol);
-            bool added = false;
-            try
+            lock (calls)
             {
-                IntPtr bank = Enter(ref added);
-                int status;
+                bool added = false;
                 try
                 {
-                    status = NativeMethods.SeriesFilterBankReset(bank, symbol);
+                    IntPtr bank = Enter(ref added);
+                    int status;
+                    try
+                    {
+                        status = NativeMethods.SeriesFilterBankReset(bank, symbol);
+                    }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound("SeriesFilterBankReset", error);
+                    }
+                    Check(status);
                 }
-                catch (TypeLoadException error)
+                finally
                 {
-                    throw FilterStream.Unbound("SeriesFilterBankReset", error);
+                    Leave(added);
                 }
-                Check(status);
-            }
-            finally
-            {
-                Leave(added);
             }
         }
 
@@ -322,26 +342,29 @@ namespace SeriesFilters
         public long Bars(int symbol)
         {
             CheckSymbol(symbol);
-            bool added = false;
-            try
+            lock (calls)
             {
-                IntPtr bank = Enter(ref added);
-                long bars;
+                bool added = false;
                 try
                 {
-                    bars = NativeMethods.SeriesFilterBankBars(bank, symbol);
+                    IntPtr bank = Enter(ref added);
+                    long bars;
+                    try
+                    {
+                        bars = NativeMethods.SeriesFilterBankBars(bank, symbol);
+                    }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound("SeriesFilterBankBars", error);
+                    }
+                    if (bars < 0)
+                        throw Failure(bars);
+                    return bars;
                 }
-                catch (TypeLoadException error)
+                finally
                 {
-                    throw FilterStream.Unbound("SeriesFilterBankBars", error);
+                    Leave(added);
                 }
-                if (bars < 0)
-                    throw BadState();
-                return bars;
-            }
-            finally
-            {
-                Leave(added);
             }
         }
 
@@ -354,31 +377,35 @@ namespace SeriesFilters
         /// <exception cref="ObjectDisposedException">The bank was disposed.</exception>
         public byte[] Save()
         {
-            bool added = false;
-            try
+            lock (calls)
             {
-                IntPtr bank = Enter(ref added);
-                long size = SavedBytes(bank);
-                if (size > int.MaxValue)
-                    throw new InvalidOperationException(
-                        "seriesfilters: the saved form of this bank is larger than an array holds");
-                var saved = new byte[size];
-                long status;
+                bool added = false;
                 try
                 {
-                    status = NativeMethods.SeriesFilterBankSave(bank, ref saved[0], size);
+                    IntPtr bank = Enter(ref added);
+                    long size = SavedBytes(bank);
+                    if (size > int.MaxValue)
+                        throw new InvalidOperationException(
+                            "seriesfilters: the saved form of this bank is larger than an array " +
+                            "holds");
+                    var saved = new byte[size];
+                    long status;
+                    try
+                    {
+                        status = NativeMethods.SeriesFilterBankSave(bank, ref saved[0], size);
+                    }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound("SeriesFilterBankSave", error);
+                    }
+                    if (status != size)
+                        throw status < 0 ? Failure(status) : BadState();
+                    return saved;
                 }
-                catch (TypeLoadException error)
+                finally
                 {
-                    throw FilterStream.Unbound("SeriesFilterBankSave", error);
+                    Leave(added);
                 }
-                if (status != size)
-                    throw BadState();
-                return saved;
-            }
-            finally
-            {
-                Leave(added);
             }
         }
 
@@ -397,35 +424,37 @@ namespace SeriesFilters
         {
             if (saved == null)
                 throw new ArgumentNullException("saved");
-            bool added = false;
             string reason;
-            try
+            lock (calls)
             {
-                IntPtr bank = Enter(ref added);
-                int status = RestoreInto(bank, saved);
-                if (status == NativeMethods.Restored)
-                    return;
-                if (status == NativeMethods.BadState)
-                    throw BadState();
-                long size = SavedBytes(bank);
-                // The library's words are a saved stream's.
-                reason = NativeMethods.StatusText(status).Replace("saved stream", "saved bank");
-                if (status == NativeMethods.SavedOtherParameters && saved.Length != size)
-                    reason = "the saved bank has another number of symbols";
-                else if (status == NativeMethods.SavedOtherParameters && OtherPolicyFits(saved))
-                    reason = "the saved bank was made with NanPolicy." +
-                             NanPolicies.Text(Other(nan));
-                else if (saved.Length != size)
-                    reason = string.Format(CultureInfo.InvariantCulture,
-                                           "{0} (it has {1} bytes, a saved state of this bank {2})",
-                                           status == NativeMethods.SavedWrongSize
-                                               ? "the saved bank is too short"
-                                               : reason,
-                                           saved.Length, size);
-            }
-            finally
-            {
-                Leave(added);
+                bool added = false;
+                try
+                {
+                    IntPtr bank = Enter(ref added);
+                    int status = RestoreInto(bank, saved);
+                    if (status == NativeMethods.Restored)
+                        return;
+                    if (status == NativeMethods.BadState || status == NativeMethods.BankBusy)
+                        throw Failure(status);
+                    long size = SavedBytes(bank);
+                    reason = NativeMethods.BankStatusText(status);
+                    if (status == NativeMethods.SavedOtherParameters && saved.Length != size)
+                        reason = "the saved bank has another number of symbols";
+                    else if (status == NativeMethods.SavedOtherParameters && OtherPolicyFits(saved))
+                        reason = "the saved bank was made with NanPolicy." +
+                                 NanPolicies.Text(Other(nan));
+                    else if (saved.Length != size)
+                        reason = string.Format(
+                            CultureInfo.InvariantCulture,
+                            "{0} (it has {1} bytes, a saved state of this bank {2})",
+                            status == NativeMethods.SavedWrongSize ? "the saved bank is too short"
+                                                                   : reason,
+                            saved.Length, size);
+                }
+                finally
+                {
+                    Leave(added);
+                }
             }
             throw new ArgumentException(Description() + " refused the saved state: " + reason,
                                         "saved");
@@ -570,7 +599,18 @@ namespace SeriesFilters
         internal static void Check(int status)
         {
             if (status != 0)
-                throw BadState();
+                throw Failure(status);
+        }
+
+        /// <summary>What a bank function's failure status throws: the library's text when the
+        /// bank was in use by another call (its memory reached without this object's lock),
+        /// else a bad state.</summary>
+        internal static InvalidOperationException Failure(long status)
+        {
+            if (status == NativeMethods.BankBusy)
+                return new InvalidOperationException(
+                    "seriesfilters: " + NativeMethods.BankStatusText(NativeMethods.BankBusy));
+            return BadState();
         }
 
         internal static InvalidOperationException BadState()
@@ -586,49 +626,55 @@ namespace SeriesFilters
                                  GetType().Name, symbols, NanPolicies.Text(nan));
         }
 
-        private int Tick(float[] bars, byte[] present, float[] values, bool commit)
+        /// <summary>One tick, updated or peeked, with the mask of bools or of bytes (or none),
+        /// under the bank's lock: the mask's bytes and the written flags are the bank's.</summary>
+        private int Tick(float[] bars, bool[] bools, byte[] bytes, float[] values, bool commit)
         {
-            bool added = false;
-            try
+            lock (calls)
             {
-                IntPtr bank = Enter(ref added);
-                int stored;
+                bool added = false;
                 try
                 {
-                    if (commit && present == null)
-                        stored = NativeMethods.SeriesFilterBankUpdate(
-                            bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
-                    else if (commit)
-                        stored = NativeMethods.SeriesFilterBankUpdate(
-                            bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
-                    else if (present == null)
-                        stored = NativeMethods.SeriesFilterBankPeek(
-                            bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
-                    else
-                        stored = NativeMethods.SeriesFilterBankPeek(
-                            bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
-                }
-                catch (TypeLoadException error)
-                {
-                    throw FilterStream.Unbound(
-                        commit ? "SeriesFilterBankUpdate" : "SeriesFilterBankPeek", error);
-                }
-                if (stored < 0)
-                    throw BadState();
-                if (stored < symbols)
-                {
-                    float none = Filters.UnwrittenNaN;
-                    for (int s = 0; s < symbols; ++s)
+                    IntPtr bank = Enter(ref added);
+                    byte[] present = bools != null ? Mask(bools) : bytes;
+                    int stored;
+                    try
                     {
-                        if (written[s] == 0)
-                            values[s] = none;
+                        if (commit && present == null)
+                            stored = NativeMethods.SeriesFilterBankUpdate(
+                                bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
+                        else if (commit)
+                            stored = NativeMethods.SeriesFilterBankUpdate(
+                                bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
+                        else if (present == null)
+                            stored = NativeMethods.SeriesFilterBankPeek(
+                                bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
+                        else
+                            stored = NativeMethods.SeriesFilterBankPeek(
+                                bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
                     }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound(
+                            commit ? "SeriesFilterBankUpdate" : "SeriesFilterBankPeek", error);
+                    }
+                    if (stored < 0)
+                        throw Failure(stored);
+                    if (stored < symbols)
+                    {
+                        float none = Filters.UnwrittenNaN;
+                        for (int s = 0; s < symbols; ++s)
+                        {
+                            if (written[s] == 0)
+                                values[s] = none;
+                        }
+                    }
+                    return stored;
                 }
-                return stored;
-            }
-            finally
-            {
-                Leave(added);
+                finally
+                {
+                    Leave(added);
+                }
             }
         }
 
@@ -656,13 +702,18 @@ namespace SeriesFilters
                 throw WrongLength("values", values.Length, " at least");
         }
 
-        /// <summary>The mask as the library's bytes, in an array the bank keeps.</summary>
-        private byte[] Mask(bool[] present)
+        private void CheckMask(bool[] present)
         {
             if (present == null)
                 throw new ArgumentNullException("present");
             if (present.Length != symbols)
                 throw WrongLength("present", present.Length, "");
+        }
+
+        /// <summary>The mask as the library's bytes, in an array the bank keeps (under the
+        /// bank's lock).</summary>
+        private byte[] Mask(bool[] present)
+        {
             if (presentBytes == null)
                 presentBytes = new byte[symbols];
             Buffer.BlockCopy(present, 0, presentBytes, 0, symbols);
@@ -690,7 +741,7 @@ namespace SeriesFilters
                 throw FilterStream.Unbound("SeriesFilterBankSavedBytes", error);
             }
             if (size < 0)
-                throw BadState();
+                throw Failure(size);
             return size;
         }
 
@@ -812,29 +863,32 @@ namespace SeriesFilters
         public TStream GetStream(int symbol)
         {
             CheckSymbol(symbol);
-            bool added = false;
-            try
+            lock (Calls)
             {
-                IntPtr bank = Enter(ref added);
-                TStream stream = NewStream(symbol);
-                int status;
+                bool added = false;
                 try
                 {
-                    status = NativeMethods.SeriesFilterBankGetStream(bank, symbol,
-                                                                     ref stream.State[0]);
+                    IntPtr bank = Enter(ref added);
+                    TStream stream = NewStream(symbol);
+                    int status;
+                    try
+                    {
+                        status = NativeMethods.SeriesFilterBankGetStream(bank, symbol,
+                                                                         ref stream.State[0]);
+                    }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound("SeriesFilterBankGetStream", error);
+                    }
+                    Check(status);
+                    // The library's stream block starts with its default policy.
+                    Check(FilterStream.SetPolicy(stream.State, NanPolicy));
+                    return stream;
                 }
-                catch (TypeLoadException error)
+                finally
                 {
-                    throw FilterStream.Unbound("SeriesFilterBankGetStream", error);
+                    Leave(added);
                 }
-                Check(status);
-                // The library's stream block starts with its default policy.
-                Check(FilterStream.SetPolicy(stream.State, NanPolicy));
-                return stream;
-            }
-            finally
-            {
-                Leave(added);
             }
         }
 
@@ -853,30 +907,35 @@ namespace SeriesFilters
             if (stream == null)
                 throw new ArgumentNullException("stream");
             CheckSymbol(symbol);
-            bool added = false;
-            try
+            lock (Calls)
             {
-                IntPtr bank = Enter(ref added);
-                int status;
+                bool added = false;
                 try
                 {
-                    status = NativeMethods.SeriesFilterBankSetStream(bank, symbol,
-                                                                     ref stream.State[0]);
+                    IntPtr bank = Enter(ref added);
+                    int status;
+                    try
+                    {
+                        status = NativeMethods.SeriesFilterBankSetStream(bank, symbol,
+                                                                         ref stream.State[0]);
+                    }
+                    catch (TypeLoadException error)
+                    {
+                        throw FilterStream.Unbound("SeriesFilterBankSetStream", error);
+                    }
+                    if (status == NativeMethods.BankBusy)
+                        throw Failure(status);
+                    if (status != 0)
+                        throw new ArgumentException(
+                            "seriesfilters: the companion library refused the stream's state " +
+                                stream.Description(),
+                            "stream");
+                    Adopt(symbol, stream);
                 }
-                catch (TypeLoadException error)
+                finally
                 {
-                    throw FilterStream.Unbound("SeriesFilterBankSetStream", error);
+                    Leave(added);
                 }
-                if (status != 0)
-                    throw new ArgumentException(
-                        "seriesfilters: the companion library refused the stream's state " +
-                            stream.Description(),
-                        "stream");
-                Adopt(symbol, stream);
-            }
-            finally
-            {
-                Leave(added);
             }
         }
 

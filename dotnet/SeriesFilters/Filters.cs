@@ -28,11 +28,12 @@ namespace SeriesFilters
     /// as the streams do.</para>
     /// <para>Arguments are checked before the library is called: a null array throws
     /// <see cref="ArgumentNullException"/>, an output array shorter than the input
-    /// <see cref="ArgumentException"/>, each naming the argument. Periods and factors are passed
-    /// on unchecked, as the library takes them: a period of 0 or a NaN factor gives NaN results,
-    /// never a crash. The same arguments give the same bits on every call and every platform;
-    /// calls may run on several threads at once as long as none writes an array another
-    /// uses.</para>
+    /// <see cref="ArgumentException"/>, and a parameter outside the filter's domain (a period
+    /// below 1, a gamma outside 0 to 1, a factor that is NaN or infinite: each method's exceptions
+    /// say which) <see cref="ArgumentOutOfRangeException"/>, each naming the argument. Every value
+    /// inside the domain is passed on as the library takes it. The same arguments give the same
+    /// bits on every call and every platform; calls may run on several threads at once as long
+    /// as none writes an array another uses.</para>
     /// <para>The library is loaded on the first call, by the name "seriesfilters":
     /// seriesfilters.dll on Windows, libseriesfilters.so on Linux, from the NuGet package's
     /// runtimes/&lt;rid&gt;/native/ directory (see the package's README); a library that cannot

@@ -52,6 +52,7 @@ namespace SeriesFilters
         internal const int SavedOtherParameters = -7;
         internal const int BadArgument = -8;
         internal const int NeverSettles = -9;
+        internal const int BankBusy = -9; // another call on the same bank is in progress
 
         // The library's NaN policies.
         internal const int NanPropagate = 0;
@@ -153,6 +154,33 @@ namespace SeriesFilters
         [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankRestore",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern int SeriesFilterBankRestore(IntPtr bank, ref byte bytes, long size);
+
+        [DllImport(StreamLibrary, EntryPoint = "SeriesFilterBankStatusText",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern IntPtr SeriesFilterBankStatusText(int status);
+
+        /// <summary>What a bank's status means, in the library's words (of a saved bank).
+        /// A companion library that predates the function gives its streams' words, of a saved
+        /// bank, and its own text for a busy bank.</summary>
+        internal static string BankStatusText(int status)
+        {
+            IntPtr text;
+            try
+            {
+                text = SeriesFilterBankStatusText(status);
+            }
+            catch (EntryPointNotFoundException)
+            {
+                if (status == BankBusy)
+                    return "the bank is in use by another call; a bank takes one call at a time";
+                return StatusText(status).Replace("saved stream", "saved bank");
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(StreamLibrary, "SeriesFilterBankStatusText", error);
+            }
+            return text == IntPtr.Zero ? "" : Marshal.PtrToStringAnsi(text);
+        }
 
         /// <summary>What a restore's status means, in the library's words.</summary>
         internal static string StatusText(int status)

@@ -1,10 +1,11 @@
 // Bad arguments are caught before the library is called: a null array throws
 // ArgumentNullException, an output shorter than the input ArgumentException, a policy that is not
-// one or a tolerance outside (0, 1) ArgumentOutOfRangeException, each naming the argument, and the
-// library sees none of them. Numeric parameters are passed on as the exports take them (the case
-// table checks their bits). Every method of Filters, of floats and of doubles, the streams' and
-// the banks' are checked.
+// one, a tolerance outside (0, 1) or a parameter outside the filter's domain (from the catalogue)
+// ArgumentOutOfRangeException, each naming the argument, and the library sees none of them. Every
+// value inside the domain is passed on as the export takes it (the case table checks the bits).
+// Every method of Filters, of floats and of doubles, the streams' and the banks' are checked.
 using System;
+using System.Collections.Generic;
 using System.Linq;
 using System.Reflection;
 using NUnit.Framework;
@@ -180,15 +181,169 @@ namespace SeriesFilters.Tests
             }
         }
 
-        [Test]
-        public void OddParametersGiveNaNNotACrash()
+        /// <summary>A value of one parameter, the others typical, and whether the binding
+        /// refuses it.</summary>
+        private sealed class DomainCase
         {
-            Assert.IsTrue(Filters.SuperSmoother(Closes, 0).Skip(2).All(float.IsNaN));
-            Assert.IsTrue(Filters.LaguerreFilter(Closes, float.NaN, 10).All(float.IsNaN));
-            Assert.IsTrue(Filters.OneEuroFilter(Closes, 10, float.NaN).All(float.IsNaN));
-            Assert.IsTrue(Filters.BandPass(Closes, 0, 10).Skip(4).All(float.IsNaN));
-            float[] huge = Filters.HighPass(Closes, int.MinValue);
-            Assert.AreEqual(Closes.Length, huge.Length);
+            internal string Export, Parameter;
+            internal int Index;
+            internal object Value;
+            internal bool Refused;
+
+            public override string ToString()
+            {
+                return string.Format("{0} {1}={2} ({3})", Export, Parameter,
+                                     CallChecks.Text(Value), Refused ? "refused" : "taken");
+            }
+        }
+
+        /// <summary>The float next to <paramref name="value"/>, up or down.</summary>
+        private static float Next(float value, int direction)
+        {
+            if (value == 0)
+                return Bits.Float(direction > 0 ? 1u : 0x80000001u);
+            uint bits = Bits.Of(value);
+            return Bits.Float((value > 0) == (direction > 0) ? bits + 1 : bits - 1);
+        }
+
+        /// <summary>
+        /// The table, from the catalogue's domains: for each parameter of each export, each bound
+        /// (taken) and the value just outside it, and the extremes of its type (int.MinValue and
+        /// int.MaxValue, the largest floats), each refused where a bound lies inside, taken
+        /// otherwise; for a factor NaN and both infinities too, always refused.
+        /// </summary>
+        private static List<DomainCase> DomainCases()
+        {
+            var cases = new List<DomainCase>();
+            foreach (Catalogue.Filter filter in Catalogue.Read())
+            {
+                for (int k = 0; k < filter.Parameters.Count; ++k)
+                {
+                    Catalogue.Parameter parameter = filter.Parameters[k];
+                    double? low = parameter.Domain[0], high = parameter.Domain[1];
+                    var values = new List<Tuple<object, bool>>();
+                    if (parameter.ClrType == typeof(int))
+                    {
+                        if (low != null)
+                            values.Add(Tuple.Create((object)(int)low, false));
+                        if (low != null && low > int.MinValue)
+                            values.Add(Tuple.Create((object)((int)low - 1), true));
+                        if (high != null)
+                            values.Add(Tuple.Create((object)(int)high, false));
+                        if (high != null && high < int.MaxValue)
+                            values.Add(Tuple.Create((object)((int)high + 1), true));
+                        values.Add(Tuple.Create((object)int.MinValue, low > int.MinValue));
+                        values.Add(Tuple.Create((object)int.MaxValue, high < int.MaxValue));
+                    }
+                    else
+                    {
+                        if (low != null)
+                        {
+                            values.Add(Tuple.Create((object)(float)low, false));
+                            values.Add(Tuple.Create((object)Next((float)low, -1), true));
+                        }
+                        if (high != null)
+                        {
+                            values.Add(Tuple.Create((object)(float)high, false));
+                            values.Add(Tuple.Create((object)Next((float)high, +1), true));
+                        }
+                        values.Add(Tuple.Create((object)-float.MaxValue, low > -float.MaxValue));
+                        values.Add(Tuple.Create((object)float.MaxValue, high < float.MaxValue));
+                        foreach (float odd in new[] { float.NaN, float.PositiveInfinity,
+                                                      float.NegativeInfinity })
+                            values.Add(Tuple.Create((object)odd, true));
+                    }
+                    foreach (var value in values)
+                        cases.Add(new DomainCase { Export = filter.Name, Parameter = parameter.Name,
+                                                   Index = k, Value = value.Item1,
+                                                   Refused = value.Item2 });
+                }
+            }
+            return cases;
+        }
+
+        [Test]
+        public void AParameterOutsideItsDomainIsRefusedEverywhereAndOneInsideIsTaken()
+        {
+            List<DomainCase> cases = DomainCases();
+            Assert.That(cases.Count(c => c.Refused), Is.GreaterThanOrEqualTo(
+                            3 * Catalogue.Read().Sum(f => f.Parameters.Count)), "refused cases");
+            foreach (DomainCase c in cases)
+            {
+                var binding = new Binding(c.Export);
+                object[] arguments = binding.Typical();
+                arguments[c.Index] = c.Value;
+                string what = c.ToString();
+                if (c.Refused)
+                {
+                    // Every form, stream and bank, each policy.
+                    CallChecks.CheckRefused(binding, arguments, Closes, what, NanPolicy.Propagate);
+                    continue;
+                }
+                object[] typical = binding.Typical();
+                var takes = new List<Tuple<string, Action>>
+                {
+                    Form("returning", () => binding.Call(Closes, arguments, NanPolicy.Skip)),
+                    Form("into", () => binding.CallInto(Closes, arguments, new float[8],
+                                                        NanPolicy.Propagate)),
+                    Form("of doubles", () => binding.Call(CallChecks.Widened(Closes), arguments)),
+                    Form("stream", () => binding.NewStream(arguments).UpdateMany(Closes)),
+                    Form("bank", () => binding.NewBank(3, arguments, NanPolicy.Skip).Dispose()),
+                    Form("bank of arrays",
+                         () => binding.NewBank(binding.Columns(new[] { typical, arguments }),
+                                               NanPolicy.Skip).Dispose()),
+                    Form("settling bars", () => binding.SettlingBars(arguments, 0.25)),
+                };
+                if (binding.Linear)
+                    takes.Add(Form("response",
+                                   () => binding.Response(arguments, new[] { 2.0, 10.0 })));
+                foreach (var take in takes)
+                    Assert.DoesNotThrow(() => take.Item2(), what + " (" + take.Item1 + ")");
+            }
+        }
+
+        [Test]
+        public void ARefusalSaysWhatTheParameterMustBe()
+        {
+            var cases = new[]
+            {
+                Case("SuperSmoother(period -5)", () => Filters.SuperSmoother(Closes, -5),
+                     "period", "period must be at least 1, got -5"),
+                Case("LaguerreFilter(gamma NaN)",
+                     () => Filters.LaguerreFilter(Closes, float.NaN, 10), "gamma",
+                     "gamma must be from 0 to 1, got NaN"),
+                Case("LaguerreOscillatorStream(gamma above 1)",
+                     () => new LaguerreOscillatorStream(Next(1, +1), 10), "gamma",
+                     "gamma must be from 0 to 1, got 1.0000001"),
+                Case("OneEuroFilterStream(beta infinite)",
+                     () => new OneEuroFilterStream(10, float.PositiveInfinity), "beta",
+                     "beta must be finite and at least 0, got Infinity"),
+                Case("OneEuroFilterBank(minPeriod -1)", () => new OneEuroFilterBank(4, -1, 0.5f),
+                     "minPeriod", "minPeriod must be at least 0, got -1"),
+                Case("SuperSmootherBank(periods 10, 0, 20)",
+                     () => new SuperSmootherBank(new[] { 10, 0, 20 }), "periods",
+                     "periods[1] must be at least 1, got 0"),
+                Case("BandPassSettlingBars(lpPeriod int.MinValue)",
+                     () => Filters.BandPassSettlingBars(48, int.MinValue), "lpPeriod",
+                     "lpPeriod must be at least 1, got -2147483648"),
+            };
+            foreach (var c in cases)
+            {
+                var error = Assert.Catch<ArgumentOutOfRangeException>(() => c.Item2(), c.Item1);
+                Assert.AreEqual(c.Item3, error.ParamName, c.Item1);
+                StringAssert.StartsWith(c.Item4, error.Message, c.Item1);
+            }
+        }
+
+        private static Tuple<string, Action> Form(string what, Action call)
+        {
+            return Tuple.Create(what, call);
+        }
+
+        private static Tuple<string, Action, string, string> Case(string what, Action call,
+                                                                  string argument, string said)
+        {
+            return Tuple.Create(what, call, argument, said);
         }
 
         [Test]

@@ -1,10 +1,12 @@
 // Banks against single streams, bit for bit: symbols of different parameters and ages, present or
 // absent on each tick (bool and byte masks, NaN bars under either policy), peeked, updated into a
 // new array, into the caller's and in place, reset, taken out as streams and given streams. Then
-// the bank's arguments, checked before the library is called, and its disposal.
+// the bank's arguments, checked before the library is called, its disposal, and one bank ticked by
+// many threads at once, which loses no tick.
 using System;
 using System.Collections.Generic;
 using System.Linq;
+using System.Threading;
 using NUnit.Framework;
 
 namespace SeriesFilters.Tests
@@ -245,6 +247,94 @@ namespace SeriesFilters.Tests
             {
                 var error = Assert.Catch<ObjectDisposedException>(() => calls[i](), "call " + i);
                 StringAssert.Contains("HighPassBank", error.Message, "call " + i);
+            }
+        }
+
+        [Test]
+        public void ThreadsThatShareABankLoseNoTick()
+        {
+            // Every form of tick, each mask kind, and peeks between them, from 8 threads at once.
+            // Symbol s always gets the bar 100 + s, so that whatever order the ticks take, it ends
+            // as a stream of 24,000 such bars.
+            const int threads = 8, ticks = 3000, symbols = 500;
+            var bars = Enumerable.Range(0, symbols).Select(s => 100f + s).ToArray();
+            var all = Enumerable.Repeat(true, symbols).ToArray();
+            var bytes = Enumerable.Repeat((byte)1, symbols).ToArray();
+            using (var bank = new SuperSmootherBank(symbols, 20))
+            {
+                var errors = new List<Exception>();
+                var workers = Enumerable.Range(0, threads).Select(t => new Thread(() =>
+                {
+                    try
+                    {
+                        var values = new float[symbols];
+                        for (int tick = 0; tick < ticks; ++tick)
+                        {
+                            switch ((tick + t) % 4)
+                            {
+                                case 0:
+                                    bank.Update(bars);
+                                    break;
+                                case 1:
+                                    bank.Update(bars, values);
+                                    break;
+                                case 2:
+                                    bank.Update(bars, all, values);
+                                    break;
+                                default:
+                                    bank.Update(bars, bytes);
+                                    break;
+                            }
+                            if (tick % 5 == 0)
+                                bank.Peek(bars, new bool[symbols]);
+                            if (tick % 97 == 0)
+                                bank.Bars(t);
+                        }
+                    }
+                    catch (Exception error)
+                    {
+                        lock (errors)
+                            errors.Add(error);
+                    }
+                })).ToList();
+                workers.ForEach(w => w.Start());
+                workers.ForEach(w => w.Join());
+                CollectionAssert.IsEmpty(errors);
+                for (int s = 0; s < symbols; ++s)
+                {
+                    long seen = bank.Bars(s);
+                    if (seen != threads * ticks)
+                        Assert.Fail("symbol {0} has seen {1} bars, not {2}", s, seen,
+                                    threads * ticks);
+                }
+                // Each tick whole: every symbol is the stream of its bars.
+                foreach (int s in new[] { 0, 1, symbols / 2, symbols - 1 })
+                {
+                    var stream = new SuperSmootherStream(20);
+                    stream.UpdateMany(Enumerable.Repeat(bars[s], threads * ticks).ToArray());
+                    CollectionAssert.AreEqual(stream.Save(), bank.GetStream(s).Save(),
+                                              "symbol " + s);
+                }
+            }
+        }
+
+        [Test]
+        public void ABankInUseByAnotherCallThrowsTheLibrarysText()
+        {
+            // What the library's status for a bank that another call is using throws (this
+            // object's lock keeps its own calls apart, so only memory reached another way could
+            // overlap), against the status of a bad state.
+            var cases = new[]
+            {
+                Tuple.Create(-9L, "a bank takes one call at a time"),
+                Tuple.Create(-1L, "reports a bad bank state"),
+            };
+            foreach (var c in cases)
+            {
+                Exception error = FilterBank.Failure(c.Item1);
+                Assert.AreEqual(typeof(InvalidOperationException), error.GetType(),
+                                "status " + c.Item1);
+                StringAssert.Contains(c.Item2, error.Message, "status " + c.Item1);
             }
         }
 

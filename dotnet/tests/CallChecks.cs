@@ -4,8 +4,11 @@
 // again on the series as doubles (which hold each float exactly), the stream fed bar by bar,
 // peeked, cloned half way and fed in one chunk, of floats and of doubles, and a bank of three
 // symbols fed the series in turn, each from a later tick. With gaps skipped, the forms without a
-// policy must give the same, as it is their default.
+// policy must give the same, as it is their default. Or, for arguments outside the filter's
+// domain, every one of those forms and constructors refusing them before the library is called.
 using System;
+using System.Collections.Generic;
+using System.Globalization;
 using System.Linq;
 using NUnit.Framework;
 
@@ -86,6 +89,78 @@ namespace SeriesFilters.Tests
                 Assert.AreEqual(Fill, Bits.Of(output[i]), what + ": element past the input");
 
             CheckStream(binding, arguments, input, returned, what, nan);
+        }
+
+        /// <summary>
+        /// Arguments that the binding refuses: every form of the export, of floats and of
+        /// doubles, with and without the policy, its settling bars and response, its stream and
+        /// its bank (of one value for all, and of arrays whose symbol 1 has the arguments) throw
+        /// ArgumentOutOfRangeException naming the first parameter outside its domain (its array
+        /// and index for a bank of arrays), and the caller's array is left as it was.
+        /// </summary>
+        internal static void CheckRefused(Binding binding, object[] arguments, float[] input,
+                                          string what, NanPolicy nan)
+        {
+            Catalogue.Filter filter = Catalogue.Named(binding.Export);
+            int refused = Enumerable.Range(0, arguments.Length)
+                              .First(k => !filter.Parameters[k].Takes(arguments[k]));
+            string name = filter.Parameters[refused].Name;
+            what += ": " + name + " " + Text(arguments[refused]) + " refused";
+            double[] doubles = Widened(input);
+            object[] typical = binding.Typical();
+            var calls = new List<Tuple<string, string, Action<float[]>>>
+            {
+                Form("returning", name, o => binding.Call(input, arguments, nan)),
+                Form("returning, the default policy", name, o => binding.Call(input, arguments)),
+                Form("into", name, o => binding.CallInto(input, arguments, o, nan)),
+                Form("into, the default policy", name, o => binding.CallInto(input, arguments, o)),
+                Form("in place", name, o => binding.CallInto(o, arguments, o, nan)),
+                Form("of doubles", name, o => binding.Call(doubles, arguments, nan)),
+                Form("of doubles, the default policy", name,
+                     o => binding.Call(doubles, arguments)),
+                Form("of doubles into", name, o => binding.CallInto(doubles, arguments, o, nan)),
+                Form("of doubles into, the default policy", name,
+                     o => binding.CallInto(doubles, arguments, o)),
+                Form("settling bars", name, o => binding.SettlingBars(arguments, null)),
+                Form("settling bars to 1%", name, o => binding.SettlingBars(arguments, 0.01)),
+                Form("stream", name, o => binding.NewStream(arguments, nan)),
+                Form("stream, the default policy", name, o => binding.NewStream(arguments)),
+                Form("bank of one value for all", name, o => binding.NewBank(3, arguments, nan)),
+                Form("bank of arrays", name + "s",
+                     o => binding.NewBank(binding.Columns(new[] { typical, arguments, typical }),
+                                          nan)),
+            };
+            if (binding.Linear)
+                calls.Add(Form("response", name,
+                               o => binding.Response(arguments, new[] { 10.0 })));
+            foreach (var call in calls)
+            {
+                float[] output = Bits.Filled(input.Length, Fill);
+                string form = what + " (" + call.Item1 + ")";
+                var error = Assert.Catch<ArgumentOutOfRangeException>(() => call.Item3(output),
+                                                                      form);
+                Assert.AreEqual(call.Item2, error.ParamName, form);
+                StringAssert.StartsWith(call.Item2 == name ? name + " must be "
+                                                           : name + "s[1] must be ",
+                                        error.Message, form);
+                Assert.IsTrue(output.All(x => Bits.Of(x) == Fill),
+                              form + ": the library was called");
+            }
+        }
+
+        private static Tuple<string, string, Action<float[]>> Form(string what, string argument,
+                                                                   Action<float[]> call)
+        {
+            return Tuple.Create(what, argument, call);
+        }
+
+        /// <summary>An argument as a failure message shows it: a float with its bits.</summary>
+        internal static string Text(object argument)
+        {
+            if (argument is float)
+                return ((float)argument).ToString("R", CultureInfo.InvariantCulture) + " (" +
+                       Bits.Hex(Bits.Of((float)argument)) + ")";
+            return Convert.ToString(argument, CultureInfo.InvariantCulture);
         }
 
         /// <summary>Each float as the double of the same value.</summary>

@@ -1,9 +1,11 @@
 // The table of cases that the native build writes at test time (case_table_writer.cpp, linked
 // against the library): every export on series with NaN, gaps, infinities, subnormals, NaN
 // payloads and too few elements, with ordinary and odd parameters (0, negative, the int32
-// extremes, NaN and infinite factors), with NaN propagated and skipped. Every call is made again
-// through each form of the C# binding and must give the table's bits: the binding passes every
-// parameter on as the library takes it. The same for the settling bars and the response.
+// extremes, NaN and infinite factors), with NaN propagated and skipped. Every call whose
+// parameters lie in the filter's domain is made again through each form of the C# binding and
+// must give the table's bits: the binding passes every such parameter on as the library takes it.
+// Every other call must be refused by each form, before the library is called. The same for the
+// settling bars and the response.
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -166,7 +168,11 @@ namespace SeriesFilters.Tests
             Assert.IsTrue(float.IsNaN(Bits.Float(gaps(NanPolicy.Propagate).Output[140 - 1].Bits)),
                           "a gap propagated");
             Assert.That(cases.Settlings.Count, Is.GreaterThanOrEqualTo(Catalogue.Read().Count));
-            Assert.IsTrue(cases.Settlings.Any(c => c.Bars == -9), "a filter that never settles");
+            Assert.IsTrue(cases.Settlings.Any(c => c.Bars == -9 && Catalogue.TakesAll(
+                                                       c.Export,
+                                                       new Binding(c.Export).Arguments(
+                                                           c.Parameters, true))),
+                          "a filter that never settles, with parameters the binding takes");
             CollectionAssert.AreEquivalent(
                 Catalogue.Read().Where(f => f.Linear).Select(f => f.Name).ToList(),
                 cases.Responses.Select(c => c.Export).Distinct().ToList(), "the linear filters");
@@ -177,23 +183,32 @@ namespace SeriesFilters.Tests
         {
             Table cases = Read();
             var binding = new Binding(export);
-            var calls = new Dictionary<NanPolicy, int>
+            // By policy: the calls taken and refused.
+            var calls = new Dictionary<NanPolicy, int[]>
             {
-                { NanPolicy.Propagate, 0 },
-                { NanPolicy.Skip, 0 },
+                { NanPolicy.Propagate, new int[2] },
+                { NanPolicy.Skip, new int[2] },
             };
             foreach (Call call in cases.Calls.Where(c => c.Export == export))
             {
                 float[] input = cases.Series[call.Series];
                 string what = string.Format("{0}({1}) on \"{2}\"", export, call.Parameters,
                                             call.Series);
-                CallChecks.Check(binding, binding.Arguments(call.Parameters, true), input,
-                                 call.Output, what, call.Policy);
-                ++calls[call.Policy];
+                object[] arguments = binding.Arguments(call.Parameters, true);
+                bool taken = Catalogue.TakesAll(export, arguments);
+                if (taken)
+                    CallChecks.Check(binding, arguments, input, call.Output, what, call.Policy);
+                else
+                    CallChecks.CheckRefused(binding, arguments, input, what, call.Policy);
+                ++calls[call.Policy][taken ? 0 : 1];
             }
             foreach (var count in calls)
-                Assert.That(count.Value, Is.GreaterThanOrEqualTo(100),
-                            "calls of " + export + " with " + count.Key);
+            {
+                string what = "calls of " + export + " with " + count.Key;
+                Assert.That(count.Value.Sum(), Is.GreaterThanOrEqualTo(100), what);
+                Assert.That(count.Value[0], Is.GreaterThanOrEqualTo(50), what + ", taken");
+                Assert.That(count.Value[1], Is.GreaterThan(0), what + ", refused");
+            }
         }
 
         [Test, TestCaseSource("Exports")]
@@ -202,17 +217,28 @@ namespace SeriesFilters.Tests
             var binding = new Binding(export);
             var settlings = Read().Settlings.Where(c => c.Export == export).ToList();
             Assert.That(settlings, Is.Not.Empty);
+            int taken = 0, refused = 0;
             foreach (Settling c in settlings)
             {
                 object[] arguments = binding.Arguments(c.Parameters, true);
                 int? expected = c.Bars == -9 ? (int?)null : c.Bars;
                 string what = string.Format(CultureInfo.InvariantCulture, "{0}({1}), tolerance {2}",
                                             export, c.Parameters, c.Tolerance);
+                if (!Catalogue.TakesAll(export, arguments))
+                {
+                    Assert.Catch<ArgumentOutOfRangeException>(
+                        () => binding.SettlingBars(arguments, c.Tolerance), what);
+                    ++refused;
+                    continue;
+                }
+                ++taken;
                 Assert.AreEqual(expected, binding.SettlingBars(arguments, c.Tolerance), what);
                 if (c.Tolerance == 0.01)
                     Assert.AreEqual(expected, binding.SettlingBars(arguments, null),
                                     what + ", the default tolerance");
             }
+            Assert.That(taken, Is.GreaterThan(0), export + ": settling bars taken");
+            Assert.That(refused, Is.GreaterThan(0), export + ": settling bars refused");
         }
 
         [Test, TestCaseSource("Exports")]
@@ -225,9 +251,15 @@ namespace SeriesFilters.Tests
             {
                 double[] periods = c.Periods.Select(b => BitConverter.Int64BitsToDouble((long)b))
                                        .ToArray();
-                FrequencyResponse response = binding.Response(
-                    binding.Arguments(c.Parameters, true), periods);
+                object[] arguments = binding.Arguments(c.Parameters, true);
                 string what = export + "(" + c.Parameters + ")";
+                if (!Catalogue.TakesAll(export, arguments))
+                {
+                    Assert.Catch<ArgumentOutOfRangeException>(
+                        () => binding.Response(arguments, periods), what);
+                    continue;
+                }
+                FrequencyResponse response = binding.Response(arguments, periods);
                 Assert.AreEqual(periods.Length, response.Count, what);
                 var columns = new[]
                 {

@@ -56,9 +56,9 @@ namespace SeriesFilters.Tests
             var imports = Imports(typeof(Filters).Assembly);
             // Each export, its stream initialiser, its form skipping gaps, settling bars, bank
             // size and bank initialiser, the response of each linear one, and the calls every
-            // export shares (8 of streams, 12 of banks): the check sees them all.
+            // export shares (8 of streams, 13 of banks): the check sees them all.
             Assert.AreEqual(6 * Catalogue.Read().Count +
-                                Catalogue.Read().Count(f => f.Linear) + 8 + 12,
+                                Catalogue.Read().Count(f => f.Linear) + 8 + 13,
                             imports.Count, "DllImports");
             CollectionAssert.IsEmpty(WithoutCdecl(typeof(Filters).Assembly));
             foreach (var import in imports)

@@ -1,6 +1,7 @@
 // Where the native libraries are found, and what the binding says when they are not: the package's
 // directory for the process's architecture, PATH on Windows, the message for each platform and
-// runtime, and programs run under Mono from folders laid out as a user may lay them out.
+// runtime, and programs run under Mono from folders laid out as a user may lay them out, each in
+// the test's own scratch directory.
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -106,16 +107,16 @@ namespace SeriesFilters.Tests
                                      PointerSize = pointerSize, Files = files, Said = said };
         }
 
-        /// <summary>A fresh folder with the probe program and the assembly under test, as
-        /// listed: "config" for SeriesFilters.dll.config, "runtimes" for the libraries in
-        /// runtimes/linux-x64/native/, "flat" for them beside the assembly.</summary>
-        private static string Folder(string name, params string[] contents)
+        /// <summary>A new folder in the test's scratch directory with the probe program and the
+        /// assembly under test, as listed: "config" for SeriesFilters.dll.config, "runtimes" for
+        /// the libraries in runtimes/linux-x64/native/, "flat" for them beside the
+        /// assembly.</summary>
+        private static string Folder(ScratchDirectory scratch, string name,
+                                     params string[] contents)
         {
             string assembly = typeof(Filters).Assembly.Location;
             string from = Path.GetDirectoryName(assembly);
-            string folder = Path.Combine(Path.Combine(from, "loading-test"), name);
-            if (Directory.Exists(folder))
-                Directory.Delete(folder, true);
+            string folder = Path.Combine(scratch.Path, name);
             Directory.CreateDirectory(folder);
             File.Copy(TestFiles.Named("SERIESFILTERS_PROBE"), Path.Combine(folder, "Probe.exe"));
             File.Copy(assembly, Path.Combine(folder, "SeriesFilters.dll"));
@@ -166,9 +167,10 @@ namespace SeriesFilters.Tests
                 new { Name = "runtimes", Contents = new[] { "config", "runtimes" } },
                 new { Name = "flat", Contents = new[] { "flat" } },
             };
+            using (var scratch = new ScratchDirectory())
             foreach (var layout in layouts)
             {
-                string folder = Folder(layout.Name, layout.Contents);
+                string folder = Folder(scratch, layout.Name, layout.Contents);
                 foreach (string what in new[] { "filter", "skip", "stream", "bank" })
                 {
                     Tuple<int, string> result = Run(folder, what);
@@ -177,6 +179,37 @@ namespace SeriesFilters.Tests
                     Assert.AreEqual("102.690536", result.Item2.Trim(), layout.Name + ", " + what);
                 }
             }
+        }
+
+        /// <summary>A library of the binding that the loader's cache names, as Mono asks for it
+        /// (libseriesfilters.so, libseriesfilters_ext.so); null when there is none, or no
+        /// ldconfig to ask.</summary>
+        private static string SystemLibrary()
+        {
+            foreach (string ldconfig in new[] { "/sbin/ldconfig", "/usr/sbin/ldconfig" })
+            {
+                if (!File.Exists(ldconfig))
+                    continue;
+                var start = new ProcessStartInfo(ldconfig, "-p")
+                {
+                    UseShellExecute = false,
+                    RedirectStandardOutput = true,
+                };
+                using (Process process = Process.Start(start))
+                {
+                    string cache = process.StandardOutput.ReadToEnd();
+                    process.WaitForExit();
+                    foreach (string library in new[] { "libseriesfilters.so",
+                                                       "libseriesfilters_ext.so" })
+                    {
+                        if (cache.Split('\n').Any(line => line.Trim().StartsWith(
+                                                          library + " ", StringComparison.Ordinal)))
+                            return library;
+                    }
+                }
+                return null;
+            }
+            return null;
         }
 
         [Test]
@@ -191,9 +224,14 @@ namespace SeriesFilters.Tests
                 new { Name = "nothing", Contents = new string[0],
                       Said = new[] { "Mono looked in", "LD_LIBRARY_PATH" } },
             };
+            string installed = SystemLibrary();
+            if (installed != null)
+                Assert.Ignore("the system's library path has " + installed + " (installed " +
+                              "packages), which Mono would load: a program cannot go without it");
+            using (var scratch = new ScratchDirectory())
             foreach (var layout in layouts)
             {
-                string folder = Folder(layout.Name, layout.Contents);
+                string folder = Folder(scratch, layout.Name, layout.Contents);
                 foreach (var call in new[] { Tuple.Create("filter", "libseriesfilters.so"),
                                              Tuple.Create("skip", "libseriesfilters_ext.so"),
                                              Tuple.Create("stream", "libseriesfilters_ext.so"),

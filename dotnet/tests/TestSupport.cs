@@ -1,5 +1,6 @@
 // What the C# tests share: float bits, exact decimal parsing, the binding's methods found by the
-// export's name and parameter names, and the files that the build hands over in the environment.
+// export's name and parameter names, the files that the build hands over in the environment, and
+// each test's own scratch directory.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -160,6 +161,42 @@ namespace SeriesFilters.Tests
             }
             exponent = biased - 150;
             return fraction | 0x800000u;
+        }
+    }
+
+    /// <summary>
+    /// A directory of the test's own, made fresh under the system's temporary directory and
+    /// deleted on Dispose: its name holds the framework of the assembly under test, the test's
+    /// name and a new GUID, so that no two tests, of one framework or of two, nor two runs at
+    /// once, ever share a file.
+    /// </summary>
+    internal sealed class ScratchDirectory : IDisposable
+    {
+        internal ScratchDirectory()
+        {
+            var framework = (System.Runtime.Versioning.TargetFrameworkAttribute)
+                                Attribute.GetCustomAttribute(
+                                    typeof(Filters).Assembly,
+                                    typeof(System.Runtime.Versioning.TargetFrameworkAttribute));
+            string name = string.Join("-", new[]
+            {
+                "seriesfilters",
+                framework == null ? "framework" : framework.FrameworkName,
+                TestContext.CurrentContext.Test.Name,
+                Guid.NewGuid().ToString("N"),
+            });
+            var safe = new string(name.Select(c => char.IsLetterOrDigit(c) || c == '-' ? c : '_')
+                                      .ToArray());
+            Path = System.IO.Path.Combine(System.IO.Path.GetTempPath(), safe);
+            Directory.CreateDirectory(Path);
+        }
+
+        internal string Path { get; private set; }
+
+        public void Dispose()
+        {
+            if (Directory.Exists(Path))
+                Directory.Delete(Path, true);
         }
     }
 
@@ -431,6 +468,18 @@ namespace SeriesFilters.Tests
             [DataMember(Name = "typical", IsRequired = true)] internal double Typical;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
 
+            /// <summary>[lowest, highest], inclusive; null where unbounded.</summary>
+            [DataMember(Name = "domain", IsRequired = true)] internal double?[] Domain;
+
+            /// <summary>Whether the binding takes the value (an int or a float): inside the
+            /// domain, and a number for a factor.</summary>
+            internal bool Takes(object value)
+            {
+                double number = value is int ? (int)value : (double)(float)value;
+                return !double.IsNaN(number) && !double.IsInfinity(number) &&
+                       !(number < Domain[0]) && !(number > Domain[1]);
+            }
+
             /// <summary>The C# type: int for int32, float for float32.</summary>
             internal Type ClrType
             {
@@ -492,6 +541,13 @@ namespace SeriesFilters.Tests
         internal static Filter Named(string name)
         {
             return Read().Single(f => f.Name == name);
+        }
+
+        /// <summary>Whether the binding takes every one of the export's arguments.</summary>
+        internal static bool TakesAll(string export, object[] arguments)
+        {
+            List<Parameter> parameters = Named(export).Parameters;
+            return arguments.Select((a, k) => parameters[k].Takes(a)).All(taken => taken);
         }
 
         /// <summary>The exports, one test case each, named after the export.</summary>

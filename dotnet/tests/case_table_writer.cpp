@@ -2,7 +2,8 @@
 // library called on a set of series (NaN, gaps, infinities, subnormals, huge values, NaN payloads
 // in the warm-up, series too short to warm up) with ordinary and odd parameters (0, negative, the
 // int32_t extremes; factors 0, -0, 1, large, infinite, NaN), as it is and with NaN elements
-// skipped; and each export's settling bars and the linear ones' response for those parameters.
+// skipped; and each export's settling bars and the linear ones' response for some of those
+// parameters.
 // Every float is written as the hex bits of its IEEE pattern, so the reader compares bits.
 //
 // The table, on standard output, one record per line, fields separated by tabs:
@@ -287,9 +288,20 @@ int main() {
         WriteCall("skip", which, p, s);
       }
     }
-    // The first sets are ordinary parameters and a period of 0, which never settles: a filter
-    // that settles late costs its 2^20 bars.
-    for (std::size_t k = 0; k < sets.size() && k < 4; ++k) WriteAnalysis(which, sets[k]);
+    // The first sets are ordinary parameters and a period of 0, which never settles; then the
+    // sets with a period of INT32_MAX, the longest a filter takes, with which the smoothers never
+    // settle either. A filter that settles late costs its 2^20 bars.
+    const std::vector<Member> members = MembersOf(which);
+    const auto slowest = [&members](const Parameters& p) {
+      for (const Member& member : members) {
+        const auto* period = std::get_if<int32_t Parameters::*>(&member);
+        if (period != nullptr && p.**period == INT32_MAX) return true;
+      }
+      return false;
+    };
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      if (k < 4 || slowest(sets[k])) WriteAnalysis(which, sets[k]);
+    }
   }
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

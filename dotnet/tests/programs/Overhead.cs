@@ -1,7 +1,8 @@
 // What the binding costs on top of the library: the median time of one SuperSmoother call through
 // each form of Filters, and of a stream's Update, against the export imported here without the
-// binding's checks; gaps skipped against NaN propagated; and a bank's tick of 10,000 symbols
-// against the library's bank call imported here and against a loop over streams; all in one run.
+// binding's checks; gaps skipped against NaN propagated; a bank's tick of 10,000 symbols against
+// the library's bank call imported here and against a loop over streams; and a tick of a bank of
+// one symbol, where the binding's own cost per call (its checks and lock) shows; all in one run.
 // The build puts it beside the assembly:
 //
 //   mono build/dotnet/net45/Overhead.exe
@@ -102,6 +103,27 @@ internal static class Overhead
                               masked / 1000, loop / 1000, loop / into);
         }
         Marshal.FreeHGlobal(memory);
+
+        // One symbol: the call costs little more than the crossing into native code.
+        var one = new[] { 20 };
+        IntPtr small = Marshal.AllocHGlobal(new IntPtr(BankBytes(1) + 63));
+        var smallAligned = new IntPtr((small.ToInt64() + 63) & ~63L);
+        BankInit(smallAligned, 1, ref one[0]);
+        var bar = new[] { 100f };
+        var value = new float[1];
+        double smallBare = MedianNanoseconds(
+            () => BankUpdate(smallAligned, ref bar[0], IntPtr.Zero, ref value[0], IntPtr.Zero),
+            200000);
+        using (var bank = new SuperSmootherBank(1, 20))
+        {
+            double smallInto = MedianNanoseconds(() => bank.Update(bar, value), 200000);
+            double counted = MedianNanoseconds(() => bank.Bars(0), 200000);
+            Console.WriteLine("SuperSmoother(20) bank of 1 symbol, one tick: bare import " +
+                                  "{0:F1} ns, Update into an array {1:F1} ns ({2:F1} ns more), " +
+                                  "Bars(0) {3:F1} ns",
+                              smallBare, smallInto, smallInto - smallBare, counted);
+        }
+        Marshal.FreeHGlobal(small);
     }
 
     private static int Main(string[] arguments)
