@@ -24,6 +24,11 @@
 #include "csv_input.h"
 #include "seriesfilters_analysis.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace seriesfilters_cli {
 namespace {
 
@@ -127,30 +132,48 @@ const Filter* FilterNamed(std::string_view name) {
   return nullptr;
 }
 
+// A range as messages give it: "from 1 to 2147483647", "from 0 up", "from 0 to 1".
+std::string RangeText(double lowest, double highest) {
+  if (std::isinf(highest)) return "from " + Shortest(lowest) + " up";
+  if (std::isinf(lowest)) return "up to " + Shortest(highest);
+  return "from " + Shortest(lowest) + " to " + Shortest(highest);
+}
+
+// A parameter from its text: refused outside its domain (and outside int32 for a period, or not
+// finite once rounded to float for a factor); outside the sensible range, a warning.
 double ParseParameter(const Filter& filter, const Parameter& parameter, const std::string& text) {
   const std::string what = std::string(filter.name) + "'s " + parameter.name;
-  errno = 0;
-  char* end = nullptr;
+  double value;
   if (parameter.kind == ParameterKind::kPeriod) {
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE || value < parameter.lowest ||
-        value > INT32_MAX) {
-      throw UsageError(what + " is a whole number from " + Shortest(parameter.lowest) +
-                       " to 2147483647, not '" + text + "'");
+    const double lowest = std::max(parameter.domainLowest, double{INT32_MIN});
+    const double highest = std::min(parameter.domainHighest, double{INT32_MAX});
+    errno = 0;
+    const bool whole = IsDecimal(text) && text.find_first_of(".eE") == std::string::npos;
+    const long long period = whole ? std::strtoll(text.c_str(), nullptr, 10) : 0;
+    if (!whole || errno == ERANGE || period < lowest || period > highest) {
+      throw UsageError(what + " is a whole number " + RangeText(lowest, highest) + ", not '" +
+                       text + "'");
     }
-    return static_cast<double>(value);
-  }
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value)) {
-    throw UsageError(what + " is a finite number, not '" + text + "'");
+    value = static_cast<double>(period);
+  } else {
+    // Rounded to float straight from the text, as the export takes it.
+    const float factor = IsDecimal(text) ? std::strtof(text.c_str(), nullptr) : NAN;
+    if (!std::isfinite(factor)) {
+      throw UsageError(what + " is a finite number, not '" + text + "'" +
+                       (IsDecimal(text) ? " (too large for a float)" : ""));
+    }
+    if (factor < parameter.domainLowest || factor > parameter.domainHighest) {
+      throw UsageError(what + " is a number " +
+                       RangeText(parameter.domainLowest, parameter.domainHighest) + ", not '" +
+                       text + "'");
+    }
+    value = factor;
   }
   if (value < parameter.lowest || value > parameter.highest) {
-    const std::string range =
-        std::isinf(parameter.highest)
-            ? "below " + Shortest(parameter.lowest)
-            : "outside [" + Shortest(parameter.lowest) + ", " + Shortest(parameter.highest) + "]";
-    std::fprintf(stderr, "%s: warning: %s %s is %s: the output may grow without bound or be NaN\n",
-                 kProgram, what.c_str(), text.c_str(), range.c_str());
+    std::fprintf(stderr,
+                 "%s: warning: %s %s is outside its sensible range (%s); running it anyway\n",
+                 kProgram, what.c_str(), text.c_str(),
+                 RangeText(parameter.lowest, parameter.highest).c_str());
   }
   return value;
 }
@@ -172,7 +195,7 @@ FilterCall ParseFilter(const std::string& text) {
   }
   if (given.size() > static_cast<std::size_t>(filter->parameterCount)) {
     throw UsageError(std::string(filter->name) + " takes " +
-                     std::to_string(filter->parameterCount) + " parameters, not " +
+                     Count(filter->parameterCount, "parameter") + ", not " +
                      std::to_string(given.size()));
   }
   for (int32_t k = 0; k < filter->parameterCount; ++k) {
@@ -244,17 +267,25 @@ std::string Usage() {
                 "FILTER is a filter's name (see --list) in any case, with or without '-' and '_' "
                 "(super-smoother, SuperSmoother), optionally followed by ':' and its parameters "
                 "in order, separated by commas (band-pass:48,10); parameters left out take their "
-                "typical values. Without FILTER, every filter runs with its typical parameters.",
+                "typical values. Without FILTER, every filter runs with its typical parameters. "
+                "A parameter outside the range its filter takes (see --list) is refused; one "
+                "outside its sensible range runs, with a warning.",
                 0);
   usage += "\noptions:\n";
   AppendOption(usage, "--column NAME",
-               "the column to filter, matched without regard to case (default: the first "
-               "numeric column other than the time column)");
+               "the column to filter, matched without regard to case (default: the column named "
+               "Close, else Adj Close, else Last, in any case; else the first numeric column "
+               "other than the time column)");
   AppendOption(usage, "--time NAME",
                "the column that gives each row's time, copied to the output (default: the first "
-               "column named date, time, datetime, timestamp or t, in any case; \"\" for none). "
-               "Its cells are numbers or dates (YYYY-MM-DD, with a time of day or not), each "
-               "after the one before.");
+               "column named date, time, datetime, timestamp or t, in any case, else the first "
+               "whose first cell is a date; \"\" for none). Its cells are numbers or dates, each "
+               "after the one before: YYYY-MM-DD (or with '/' or '.'), DD.MM.YYYY, or the form "
+               "--date-format gives, with a time of day (HH:MM, HH:MM:SS) or not.");
+  AppendOption(usage, "--date-format F",
+               "the form of the dates whose year comes last: DD/MM/YYYY, MM/DD/YYYY, DD-MM-YYYY, "
+               "MM-DD-YYYY or DD.MM.YYYY (or year first, YYYY-MM-DD). Without it, a date such as "
+               "02/01/2024, which may be day or month first, is refused.");
   AppendOption(usage, "--reverse",
                "the rows run backwards in time (newest first): read them in reverse, so that "
                "the filters and the output run forward in time");
@@ -277,8 +308,17 @@ std::string Usage() {
   AppendOption(usage, "--help", "show this text");
   usage += '\n';
   AppendWrapped(usage,
+                "FILE is CSV text in UTF-8 or UTF-16 (with its byte-order mark), with a header "
+                "line; a row may have fewer cells than the header, not more. A value is a "
+                "decimal number, written whole (an optional sign, digits with an optional point, "
+                "an optional exponent), that is finite once rounded to float (at most about "
+                "3.4028235e38 in size).",
+                0);
+  usage += '\n';
+  AppendWrapped(usage,
                 "Exit status: 0, or 1 for bad data (a cell that is not a number, an empty cell, "
-                "times out of order, a missing column), 2 for a bad command line.",
+                "a quote left open, a row with more cells than the header, times out of order, a "
+                "missing column), 2 for a bad command line.",
                 0);
   return usage;
 }
@@ -296,8 +336,13 @@ std::string Listing() {
     AppendWrapped(text, filter.summary, 4);
     for (int32_t k = 0; k < filter.parameterCount; ++k) {
       const Parameter& parameter = filter.parameters[k];
+      std::string range = RangeText(parameter.domainLowest, parameter.domainHighest);
+      if (parameter.lowest != parameter.domainLowest ||
+          parameter.highest != parameter.domainHighest) {
+        range += "; sensible " + RangeText(parameter.lowest, parameter.highest);
+      }
       AppendOption(text, "  " + std::string(parameter.name) + " = " + Shortest(parameter.typical),
-                   parameter.summary);
+                   std::string(parameter.summary) + " Taken " + range + ".");
     }
   }
   return text;
@@ -324,6 +369,15 @@ Options ParseOptions(int argc, char** argv) {
       options.request.column = valueOf(i, argument);
     } else if (argument == "--time") {
       options.request.time = valueOf(i, argument);
+    } else if (argument == "--date-format") {
+      const std::string value = valueOf(i, argument);
+      options.request.dateFormat = ParseDateFormat(value);
+      if (!options.request.dateFormat) {
+        throw UsageError(
+            "--date-format is DD/MM/YYYY, MM/DD/YYYY, DD-MM-YYYY, MM-DD-YYYY, "
+            "DD.MM.YYYY or YYYY-MM-DD, not '" +
+            value + "'");
+      }
     } else if (argument == "--reverse") {
       options.request.reverse = true;
     } else if (argument == "--delimiter") {
@@ -552,6 +606,11 @@ void Run(const Options& options) {
     file.open(*options.input, std::ios::binary);
     if (!file) throw Failure("cannot open '" + *options.input + "': " + std::strerror(errno));
   }
+#ifdef _WIN32
+  // Standard input as its bytes, as a file is read: text mode would end it at a ^Z byte and
+  // mangle UTF-16.
+  if (fromStandardInput) _setmode(_fileno(stdin), _O_BINARY);
+#endif
   const Input input = ReadInput(fromStandardInput ? std::cin : file, request);
 
   const std::vector<Column> columns =
