@@ -53,7 +53,7 @@ def test_polars_series_and_frames_give_the_same_kind_and_bits(described, dtype):
     assert (bits(got.to_numpy().T) == bits(wanted)).all()
 
     first = described.parameters[0]
-    values = [first.typical, first.typical + 1]
+    values = [first.typical, first.typical + 1 if first.type is int else first.typical / 2]
     grid = function(frame, values, *parameters[1:])
     assert grid.columns == [f"{c} {first.name}={v}" for v in values for c in "abc"]
     for k, value in enumerate(values):
