@@ -28,7 +28,8 @@ class Parameter:
     name: the Python name (``hp_period``); c_name: the library's (``hpPeriod``); type: ``int``
     (a length in bars, a C int32_t) or ``float`` (a factor, a C float); typical: the value that
     examples and benchmarks use; sensible: the range (low, high) outside which a tool warns, None
-    where unbounded; summary: one sentence."""
+    where unbounded; summary: one sentence; domain: the range (low, high), inclusive, None where
+    unbounded, where the filter is defined: every call refuses a value outside it."""
 
     name: str
     c_name: str
@@ -36,6 +37,7 @@ class Parameter:
     typical: int | float
     sensible: tuple[int | float | None, int | float | None]
     summary: str
+    domain: tuple[int | float | None, int | float | None] = (None, None)
 
 
 @dataclass(frozen=True)
@@ -77,6 +79,12 @@ def _python_text(text: str, names: dict[str, str]) -> str:
     return re.sub(pattern, lambda match: names[match.group(1)], text)
 
 
+def _bounds(pair, kind) -> tuple:
+    """A catalogue range [low, high] as numbers of the parameter's type, None where unbounded."""
+    low, high = pair
+    return (None if low is None else kind(low), None if high is None else kind(high))
+
+
 def _read(path: Path = CATALOGUE_FILE) -> tuple[Filter, ...]:
     with open(path, encoding="utf-8") as file:
         entries = json.load(file)["filters"]
@@ -90,7 +98,8 @@ def _read(path: Path = CATALOGUE_FILE) -> tuple[Filter, ...]:
             Parameter(name=snake_case(p["name"]), c_name=p["name"],
                       type=int if p["type"] == "int32" else float,
                       typical=int(p["typical"]) if p["type"] == "int32" else float(p["typical"]),
-                      sensible=tuple(p["sensible"]), summary=_python_text(p["summary"], names))
+                      sensible=tuple(p["sensible"]), summary=_python_text(p["summary"], names),
+                      domain=_bounds(p["domain"], int if p["type"] == "int32" else float))
             for p in entry["parameters"])
         filters.append(Filter(name=snake_case(entry["name"]), export=entry["name"],
                               ordinal=entry["ordinal"], summary=_python_text(entry["summary"],

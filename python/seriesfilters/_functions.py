@@ -84,7 +84,8 @@ def hide_unsettled_values(described: Filter, rows, out, combinations, skip):
 
 _SOURCE = '''\
 def {name}(series, {parameters}, *, nan="skip", hide_unsettled=False, workers=None, out=None):
-    if workers is None and hide_unsettled is False and nan.__class__ is str:
+    if (workers is None and hide_unsettled is False and nan.__class__ is str
+            and {plain}):
         skip = _policies.get(nan)
         if skip is not None:
             result = _engine.fast({ordinal}, series, out, skip, {parameters})
@@ -92,6 +93,23 @@ def {name}(series, {parameters}, *, nan="skip", hide_unsettled=False, workers=No
                 return result
     return _run(_described, series, ({parameters},), nan, hide_unsettled, workers, out)
 '''
+
+
+def _plain(parameter) -> str:
+    """The fast path's test that a parameter is a plain int or float inside its domain (and a
+    float finite in float32); any other value takes the general path, which checks it and
+    explains a refusal. NaN fails every comparison."""
+    name, (low, high) = parameter.name, parameter.domain
+    if parameter.type is int:
+        low = _arguments.INT32_MIN if low is None else max(low, _arguments.INT32_MIN)
+        high = _arguments.INT32_MAX if high is None else min(high, _arguments.INT32_MAX)
+        return f"{name}.__class__ is int and {low!r} <= {name} <= {high!r}"
+    limit = _arguments.FLOAT32_LIMIT
+    lower = (f"{float(low)!r} <= {name}" if low is not None and low > -limit
+             else f"{-limit!r} < {name}")
+    upper = (f"{name} <= {float(high)!r}" if high is not None and high < limit
+             else f"{name} < {limit!r}")
+    return f"{name}.__class__ is float and {lower} and {upper}"
 
 
 def _annotation(parameter) -> str:
@@ -112,9 +130,11 @@ series : list, numpy array, pandas Series or DataFrame, polars Series or DataFra
     A list or 1-D array is one series; a 2-D array is one series per row; a DataFrame or Table
     is one series per column. Any real dtype; each series is rounded to float32, the library's
     type (float64 values above 2**24 that differ in the last units may become equal: a price of
-    16777217.0 becomes 16777216.0). Polars and Arrow nulls are NaN, so gaps. Float32 and float64
-    data that lies in one piece is read where it is, without a copy. A pandas index of dates
-    and times must increase, each time once (else ValueError: sort it with sort_index())."""
+    16777217.0 becomes 16777216.0). Polars and Arrow nulls, and pandas' missing values (pd.NA
+    in Float64, Int64, double[pyarrow] and the other nullable dtypes), are NaN, so gaps. Float32
+    and float64 data that lies in one piece is read where it is, without a copy. A pandas index
+    of dates and times must increase, each time once (else ValueError: sort it with
+    sort_index())."""
 
 _COMMON_DOC = """\
 nan : "skip" (default) or "propagate"
@@ -148,11 +168,13 @@ ChunkedArray (same chunks) or Table (same column names).
 Raises
 ------
 TypeError or ValueError, naming the argument, before the library is called: a parameter of the
-wrong type (a period must be an integer: ``10.0`` is refused) or outside 32 bits, data that is
-not real numbers (None, strings, booleans, object columns, complex), pandas nullable columns
-with missing values, a pandas index of times that does not increase or repeats a time, more
-than two dimensions, a grid whose result would not fit in the machine's memory (the message says
-how large it would be), a ``nan`` that is neither "skip" nor "propagate"."""
+wrong type (a period must be an integer: ``10.0`` is refused), outside 32 bits or outside its
+domain (``Parameter.domain`` in ``filters()``: periods from 1, ``min_period`` from 0, ``gamma``
+from 0 to 1, ``beta`` from 0), a factor that is NaN or not finite once rounded to float32
+(``1e39``), data that is not real numbers (None, strings, booleans, object columns, complex), a
+pandas index of times that does not increase or repeats a time, more than two dimensions, a
+grid whose result would not fit in the machine's memory (the message says how large it would
+be), a ``nan`` that is neither "skip" nor "propagate"."""
 
 _UNWRITTEN_DOC = {
     "none": "None from the filter, which writes every element.",
@@ -212,7 +234,8 @@ def _make(described: Filter):
     parameters = ", ".join(p.name for p in described.parameters)
     namespace = {"_engine": _engine, "_run": run, "_described": described,
                  "_policies": _arguments.POLICIES}
-    exec(_SOURCE.format(name=described.name, parameters=parameters,  # noqa: S102
+    plain = " and ".join(_plain(p) for p in described.parameters)
+    exec(_SOURCE.format(name=described.name, parameters=parameters, plain=plain,  # noqa: S102
                         ordinal=described.ordinal), namespace)
     function = namespace[described.name]
     function.__module__ = "seriesfilters"

@@ -7,7 +7,7 @@ import os
 
 import numpy as np
 
-from ._arguments import INT32_MAX, real_array
+from ._arguments import INT32_MAX, counted, real_array
 
 __all__ = ["Shape", "table", "one_series", "result", "output"]
 
@@ -45,10 +45,9 @@ def pandas_column(column, label):
                             "numeric dtype first, e.g. with pd.to_numeric")
         raise TypeError(f"{where} must hold real numbers, not {dtype}")
     if getattr(dtype, "kind", "O") in "fiu" and getattr(dtype, "_is_numeric", False):
-        if column.isna().any():
-            raise ValueError(f"{where} has missing values (pd.NA) in its nullable dtype "
-                             f"{dtype}; fill them, or pass .astype('float64') to make them NaN")
-        return column.to_numpy(dtype=np.float64)
+        # A nullable column (Float64, Int64, double[pyarrow], ...): a missing value is NaN, so a
+        # gap, as a polars or Arrow null is.
+        return column.to_numpy(dtype=np.float64, na_value=np.nan)
     raise TypeError(f"{where} must hold real numbers, not {dtype}")
 
 
@@ -238,9 +237,9 @@ def check_size(grids, combinations, series_count, length):
     if memory is not None and needed > memory:
         names = " and ".join(name for name, _ in grids)
         raise ValueError(
-            f"{names}: {combinations} parameter sets on {series_count} series of {length} "
-            f"elements need {needed / 2**30:.1f} GiB for the result, more than the machine's "
-            f"{memory / 2**30:.1f} GiB")
+            f"{names}: {counted(combinations, 'parameter set')} on {series_count} series of "
+            f"{counted(length, 'element')} need {needed / 2**30:.1f} GiB for the result, more "
+            f"than the machine's {memory / 2**30:.1f} GiB")
 
 
 def output(out, shape, grids, series_count, length, rows, block):

@@ -47,19 +47,12 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     workers = _arguments.workers(workers)
     skip = _arguments.nan_policy(nan)
     keys = frame.index.to_numpy() if symbol == frame.index.name else frame[symbol].to_numpy()
-    missing = int(pd.isna(keys).sum())
-    if missing:
-        raise ValueError(f"symbol: {missing} rows have no symbol (NaN or None); drop or name "
-                         "them first")
+    times = None if time is None else frame[time].to_numpy()
+    _refuse_missing(int(pd.isna(keys).sum()),
+                    0 if times is None else int(pd.isna(times).sum()))
     values = _shaping.pandas_column(frame[value], value)
     if values.dtype not in (np.float32, np.float64):
         values = values.astype(np.float32)
-    times = None if time is None else frame[time].to_numpy()
-    if times is not None:
-        missing = int(pd.isna(times).sum())
-        if missing:
-            raise ValueError(f"time: {missing} rows have no time (NaN or NaT); drop them "
-                             "first, or pass time=None to keep the rows' order")
     count = len(keys)
     # Rows already grouped by symbol (each symbol in one run) and in time order within each run
     # are filtered where they are; others are sorted by (symbol, time) first.
@@ -90,10 +83,11 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
         if repeated.any():
             first = int(np.argmax(repeated)) + 1
             row = first if order is None else int(order[first])
-            raise ValueError(f"time: {int(repeated.sum())} rows repeat the time of the row "
-                             f"before them in their symbol (first: symbol "
-                             f"{keys[row]!r} at {ordered_times[first]!r}); drop or aggregate "
-                             "them first")
+            count = int(repeated.sum())
+            which = ("row repeats the time of the row before it in its symbol" if count == 1
+                     else "rows repeat the time of the row before them in their symbol")
+            raise ValueError(f"time: {count} {which} (first: symbol {keys[row]!r} at "
+                             f"{ordered_times[first]!r}); drop or aggregate them first")
     out = np.empty(ordered.size, dtype=np.float32)
     if counts.size:
         per_lane = [np.full(counts.size, item, dtype=np.int32 if p.type is int else np.float32)
@@ -107,6 +101,26 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     return pd.Series(result, index=frame.index, name=value, copy=False)
 
 
+def _refuse_missing(symbols: int, times: int) -> None:
+    """Refuses rows without a symbol or a time, counted over the whole frame."""
+    if symbols:
+        has = "row has" if symbols == 1 else "rows have"
+        raise ValueError(f"symbol: {symbols} {has} no symbol (NaN or None); drop or name "
+                         "them first")
+    if times:
+        has = "row has" if times == 1 else "rows have"
+        raise ValueError(f"time: {times} {has} no time (NaN or NaT); drop them first, or "
+                         "pass time=None to keep the rows' order")
+
+
+def _filter_partition(frame, missing_symbols, missing_times, function_name, parameters,
+                      **keywords):
+    """filter_long on one partition, once the whole frame's rows without a symbol or a time
+    have been counted (so that the error counts them all, not this partition's)."""
+    _refuse_missing(int(missing_symbols), int(missing_times))
+    return filter_long(frame, function_name, parameters, **keywords)
+
+
 def _filter_named(function_name):
     for described in FILTERS:
         if described.name == function_name:
@@ -117,13 +131,14 @@ def _filter_named(function_name):
 def _scalars(described, parameters):
     if len(parameters) != len(described.parameters):
         names = ", ".join(p.name for p in described.parameters)
-        raise TypeError(f"{described.name} takes {len(described.parameters)} parameters: "
+        raise TypeError(f"{described.name} takes "
+                        f"{_arguments.counted(len(described.parameters), 'parameter')}: "
                         f"{names}")
     checked = []
     for p, item in zip(described.parameters, parameters):
         if _arguments.is_grid(item):
             raise TypeError(f"{p.name}: a grid of values is one call per value here")
-        checked.append(_arguments.parameter(p.type, item, p.name))
+        checked.append(_arguments.checked(described.name, p, item))
     return checked
 
 
@@ -153,12 +168,17 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned, n
             raise ValueError(f"value: no column {value!r}")
         if time is not None and time not in data.columns:
             raise ValueError(f"time: no column {time!r} (pass time=None to keep row order)")
+        # Rows without a symbol or a time, counted before the shuffle scatters them.
+        keys = data.index if by_index else data[symbol]
+        missing_symbols = keys.isna().sum()
+        missing_times = 0 if time is None else data[time].isna().sum()
         if not (partitioned or (by_index and data.known_divisions)):
             if by_index:
                 data = data.reset_index()
             data = data.shuffle(on=symbol)
         meta = pd.Series([], dtype=np.float32, name=value, index=data._meta.index)
-        return data.map_partitions(filter_long, function_name, tuple(parameters),
+        return data.map_partitions(_filter_partition, missing_symbols, missing_times,
+                                   function_name, tuple(parameters),
                                    symbol=symbol, time=time, value=value,
                                    nan=nan, workers=workers,
                                    meta=meta)

@@ -31,11 +31,13 @@ Example::
                                              # Series indexed by symbol, the same kind back
 
 A stream is a plain value: ``copy()`` gives an independent one (to try what-if bars), ``reset()``
-makes it a stream that has seen no bar, and it pickles as its filter's name, its parameters, its
-NaN policy and the library's checksummed saved form of its state, so that unpickling refuses an
-edited or damaged state, the state of another filter or other parameters, and a state saved by
-another version of the library or on another platform, with a ValueError that says which.
-Distinct streams may be used on distinct threads. Banks do all of that per symbol.
+makes it a stream that has seen no bar, and it pickles as one checksummed blob of plain bytes
+(seriesfilters._pickling: its filter's name, its parameters, its NaN policy and the library's
+own checksummed saved form of its state), so that unpickling refuses an edited or damaged
+pickle, the state of another filter or other parameters, and a state saved by another version
+of the library or on another platform, with a ValueError that says which. Distinct streams may
+be used on distinct threads. Banks do all of that per symbol, their pickles holding the
+symbols' labels too, and a bank may be shared by threads: its calls take turns.
 
 One stream class per filter, named as the library's export, with the parameters of the
 whole-series function (``classes()`` lists them), and one bank class per filter, named as the
@@ -54,7 +56,7 @@ import threading
 
 import numpy as np
 
-from . import _arguments, _engine, _loading, _shaping
+from . import _arguments, _engine, _loading, _pickling, _shaping
 from ._catalogue import FILTERS, Filter
 
 STATE_BYTES = 256
@@ -66,10 +68,12 @@ _WRITTEN = 1
 _UNWRITTEN = 0
 _RESTORED = 0
 _OTHER_PARAMETERS = -7
+_BANK_BUSY = -9  # another call on the same bank is in progress
 # The NaN policies by name, as the library numbers them.
 _POLICY_CODES = {"propagate": 0, "skip": 1}
 
 _NAN = math.nan
+_counted = _arguments.counted
 _ndarray, _empty, _FLOAT32 = np.ndarray, np.empty, np.dtype(np.float32)
 
 
@@ -126,6 +130,11 @@ class _Library:
                                 [_STATE, ctypes.c_char_p, ctypes.c_int32])
             self.status_text = bind(per_bar, "SeriesFilterStreamStatusText", [ctypes.c_int32],
                                     ctypes.c_char_p)
+            try:  # a library without it speaks of banks in the streams' words
+                self.bank_status_text = bind(per_bar, "SeriesFilterBankStatusText",
+                                             [ctypes.c_int32], ctypes.c_char_p)
+            except AttributeError:
+                self.bank_status_text = self.status_text
             bank_update = bind(library, "SeriesFilterBankUpdate", [_P, _P, _P, _P, _P])
             bank_peek = bind(library, "SeriesFilterBankPeek", [_P, _P, _P, _P, _P])
             self.bank_set_policy = bind(per_bar, "SeriesFilterBankSetNanPolicy",
@@ -164,6 +173,9 @@ class _Library:
 
     def text(self, status: int) -> str:
         return self.status_text(status).decode()
+
+    def bank_text(self, status: int) -> str:
+        return self.bank_status_text(status).decode()
 
 
 _lock = threading.Lock()
@@ -225,41 +237,52 @@ def _bad_state(what="stream") -> ValueError:
                       "changed since")
 
 
+def _bank_failed(status: int, what="bank") -> Exception:
+    """The error for a bank call's failing status: RuntimeError when the bank is busy with
+    another call (memory the bank shares with another owner, since this package's banks take
+    one call at a time), else a bad state."""
+    if status == _BANK_BUSY:
+        text = _bind().bank_text(status)
+        if not text:
+            text = "the bank is in use by another call; a bank takes one call at a time"
+        return RuntimeError(f"seriesfilters: {text}")
+    return _bad_state(what)
+
+
 def _policy(value) -> str:
     """The ``nan`` keyword of the streams and banks, checked: its name."""
     _arguments.nan_policy(value)
     return value
 
 
-def _refused(what: str, status: int) -> ValueError:
-    text = _bind().text(status)
+def _refused(what: str, status: int, bank: bool = False) -> ValueError:
+    text = _bind().bank_text(status) if bank else _bind().text(status)
     if status == _OTHER_PARAMETERS:
         text += " (or another NaN policy)"
     return ValueError(f"seriesfilters: cannot unpickle {what}: {text}")
 
 
-def _restore(cls, *fields):
-    """Unpickles a stream: made afresh from its parameters and NaN policy (checked again), then
-    given the saved state, which the library checks against them."""
-    if not (isinstance(cls, type) and issubclass(cls, Stream)):
-        raise TypeError("seriesfilters: not a pickle of a stream")
-    if len(fields) != 4:
-        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle is not "
-                         "of this version of the package (earlier ones saved states without a "
-                         "checksum)")
-    export, parameters, nan, saved = fields
-    if export != cls.filter.export:
-        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
-                         f"the filter {export!r}")
-    stream = cls(*parameters, nan=nan)
-    values = ", ".join(f"{name}={value!r}" for name, value in stream.parameters.items())
-    what = f"a {cls.__name__}({values}, nan={nan!r})"
-    if not isinstance(saved, bytes):
-        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
-    status = _bind().restore(stream._state, saved, len(saved))
-    if status != _RESTORED:
-        raise _refused(what, status)
-    return stream
+def _unpickle(blob):
+    """Unpickles a stream or a bank from its one blob (seriesfilters._pickling): checked whole,
+    then made afresh from its parameters, NaN policy and symbols (checked again), then given the
+    saved state, which the library checks against them."""
+    fields, described = _pickling.decode(blob, FILTERS)
+    if fields.kind == _pickling.STREAM:
+        return _CLASSES[described.export]._restored(fields)
+    return _BANKS[described.export + "Bank"]._restored(fields)
+
+
+def _earlier_pickle(cls, *fields):
+    """Earlier versions of the package pickled a stream or a bank as its fields, outside any
+    checksum: refused."""
+    name = cls.__name__ if isinstance(cls, type) else "stream or bank"
+    raise ValueError(f"seriesfilters: cannot unpickle a {name}: the pickle was made by another "
+                     "version of seriesfilters, whose pickles this one does not read; pickle "
+                     "it again with this version, or keep its bars to feed a new one")
+
+
+# The reconstructors of earlier versions' pickles, which now refuse them.
+_restore = _restore_bank = _earlier_pickle
 
 
 class Stream:
@@ -361,8 +384,19 @@ class Stream:
         return bytes(saved)
 
     def __reduce__(self):
-        return _restore, (type(self), self.filter.export, self._parameters, self._nan,
-                          self._saved())
+        fields = _pickling.Fields(_pickling.STREAM, self.filter.export, self._nan,
+                                  self._parameters, self._saved())
+        return _unpickle, (_pickling.encode(fields, self.filter),)
+
+    @classmethod
+    def _restored(cls, fields):
+        stream = cls(*fields.parameters, nan=fields.nan)
+        values = ", ".join(f"{name}={value!r}" for name, value in stream.parameters.items())
+        what = f"a {cls.__name__}({values}, nan={fields.nan!r})"
+        status = _bind().restore(stream._state, fields.saved, len(fields.saved))
+        if status != _RESTORED:
+            raise _refused(what, status)
+        return stream
 
     def __repr__(self) -> str:
         bars = _bind().bars(self._state)
@@ -413,10 +447,11 @@ def _labels(symbols) -> tuple:
     return labels
 
 
-def _per_symbol(parameter, value, labels):
+def _per_symbol(owner, parameter, value, labels):
     """A parameter given for every symbol (a list or array, or a pandas Series indexed by
     symbol, aligned to `labels` when there are labels) as a numpy array of the values checked as
-    the whole-series functions check them: int64 for a period, float64 for a factor."""
+    the whole-series functions check them, element by element: int64 for a period, float64 for a
+    factor."""
     name = parameter.name
     if type(value).__module__.startswith("pandas") and hasattr(value, "index"):
         if labels is not None:
@@ -428,50 +463,26 @@ def _per_symbol(parameter, value, labels):
     array = np.asarray(value) if not isinstance(value, np.ndarray) else value
     if array.ndim != 1:
         raise ValueError(f"{name}: one value per symbol in one dimension, not {array.ndim}")
-    if parameter.type is int and array.dtype.kind in "iu":
-        if array.size and (array.min() < _arguments.INT32_MIN
-                           or array.max() > _arguments.INT32_MAX):
-            raise ValueError(f"{name} must fit in 32 bits")
-        return array.astype(np.int64)
-    if parameter.type is float and array.dtype.kind in "fiu":
-        return array.astype(np.float64)
+    if array.dtype.kind in ("iu" if parameter.type is int else "fiu"):
+        return _arguments.checked_array(owner, parameter, array)
     items = array.tolist() if array.dtype != object else list(array)
-    checked = [_arguments.parameter(parameter.type, item, name) for item in items]
+    checked = [_arguments.checked(owner, parameter, item, f"{name}[{k}]")
+               for k, item in enumerate(items)]
     return np.array(checked, dtype=np.int64 if parameter.type is int else np.float64)
-
-
-def _restore_bank(cls, *fields):
-    """Unpickles a bank: made afresh from its symbols, parameters and NaN policy (checked again),
-    then given the saved state, which the library checks against them."""
-    if not (isinstance(cls, type) and issubclass(cls, Bank)):
-        raise TypeError("seriesfilters: not a pickle of a bank")
-    if len(fields) != 5:
-        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle is not "
-                         "of this version of the package")
-    export, symbols, parameters, nan, saved = fields
-    if export != cls.filter.export:
-        raise ValueError(f"seriesfilters: cannot unpickle a {cls.__name__}: the pickle names "
-                         f"the filter {export!r}")
-    bank = cls(*parameters, symbols=symbols, nan=nan)
-    what = f"a {bank!r}"
-    if not isinstance(saved, bytes):
-        raise ValueError(f"seriesfilters: cannot unpickle {what}: its saved state is not bytes")
-    status = _bind().bank_restore(bank._address, saved, len(saved))
-    if status != _RESTORED:
-        raise _refused(what, status)
-    return bank
 
 
 class Bank:
     """What every bank does; each filter's bank class names its filter and parameters."""
 
     __slots__ = ("_memory", "_address", "_labels", "_positions", "_index", "_parameters",
-                 "_nan", "_count")
+                 "_nan", "_count", "_lock")
     filter: Filter  # the filter, from seriesfilters.filters()
     stream_class: type  # the filter's stream class
 
     def _start(self, values: tuple, symbols, nan: str) -> None:
+        self._lock = threading.Lock()  # held by every call that touches the bank's memory
         self._nan = _policy(nan)
+        owner = self.filter.name
         numbered = isinstance(symbols, range) and symbols.start == 0 and symbols.step == 1
         labels = None if symbols is None or numbered else _labels(symbols)
         if labels is None:  # a pandas Series of parameters names the symbols
@@ -483,15 +494,15 @@ class Bank:
         parameters = []
         for parameter, value in zip(self.filter.parameters, values):
             if _arguments.is_grid(value):
-                array = _per_symbol(parameter, value, labels)
+                array = _per_symbol(owner, parameter, value, labels)
                 if count is None:
                     count = len(array)
                 elif len(array) != count:
-                    raise ValueError(f"{parameter.name}: {len(array)} values for {count} "
-                                     "symbols")
+                    raise ValueError(f"{parameter.name}: {_counted(len(array), 'value')} for "
+                                     f"{_counted(count, 'symbol')}")
                 parameters.append(array)
             else:
-                parameters.append(_arguments.parameter(parameter.type, value, parameter.name))
+                parameters.append(_arguments.checked(owner, parameter, value))
         if count is None:
             raise TypeError(f"{type(self).__name__}: give symbols=, or a list or array of one "
                             "value per symbol for a parameter")
@@ -511,7 +522,8 @@ class Bank:
         library = _bind()
         size = library.bank_bytes[self.filter.export](count)
         if size < 0:
-            raise ValueError(f"symbols: a bank of {count} symbols does not fit in memory")
+            raise ValueError(f"symbols: a bank of {_counted(count, 'symbol')} does not fit in "
+                             "memory")
         self._hold(np.zeros(size + BANK_ALIGNMENT, dtype=np.uint8))
         self._initialise()
 
@@ -521,8 +533,10 @@ class Bank:
                   for p, values in zip(self.filter.parameters, self._parameters)]
         status = library.bank_initialisers[self.filter.export](
             self._address, self._count, *(array.ctypes.data for array in arrays))
-        if status != 0 or library.bank_set_policy(self._address, _POLICY_CODES[self._nan]) != 0:
-            raise _bad_state("bank")
+        if status == 0:
+            status = library.bank_set_policy(self._address, _POLICY_CODES[self._nan])
+        if status != 0:
+            raise _bank_failed(status)
 
     def _hold(self, memory: np.ndarray) -> None:
         """Takes `memory` (the bank's bytes and BANK_ALIGNMENT more) as its own, the bank at its
@@ -553,7 +567,8 @@ class Bank:
                 raise TypeError(f"symbol must be a label, not {type(symbol).__name__}") from None
             if position is not None:
                 return position
-        raise UnknownSymbol(f"symbol: {symbol!r} is not one of the bank's {self._count} symbols")
+        raise UnknownSymbol(f"symbol: {symbol!r} is not one of the bank's "
+                            f"{_counted(self._count, 'symbol')}")
 
     def _pandas_index(self):
         if self._index is None:
@@ -579,10 +594,15 @@ class Bank:
         if (out is None and bars.__class__ is _ndarray and _fast_tick is not None
                 and (present is None or present.__class__ is _ndarray)):
             values = _empty(self._count, _FLOAT32)
-            stored = _fast_tick(self._address, bars, present, values)
+            lock = self._lock  # acquire and release: cheaper than a with block
+            lock.acquire()
+            try:
+                stored = _fast_tick(self._address, bars, present, values)
+            finally:
+                lock.release()
             if stored is not None:
                 if stored < 0:
-                    raise _bad_state("bank")
+                    raise _bank_failed(stored)
                 return values
         return self._tick(bars, present, out, _bind().tick)
 
@@ -592,10 +612,15 @@ class Bank:
         if (out is None and bars.__class__ is _ndarray and _fast_peek_tick is not None
                 and (present is None or present.__class__ is _ndarray)):
             values = _empty(self._count, _FLOAT32)
-            stored = _fast_peek_tick(self._address, bars, present, values)
+            lock = self._lock  # acquire and release: cheaper than a with block
+            lock.acquire()
+            try:
+                stored = _fast_peek_tick(self._address, bars, present, values)
+            finally:
+                lock.release()
             if stored is not None:
                 if stored < 0:
-                    raise _bad_state("bank")
+                    raise _bank_failed(stored)
                 return values
         return self._tick(bars, present, out, _bind().peek_tick)
 
@@ -622,7 +647,8 @@ class Bank:
             if present.dtype != np.bool_:
                 raise TypeError(f"present must be booleans, not {present.dtype}")
             if present.shape != values.shape:
-                raise ValueError(f"present: {present.size} flags for {values.size} bars")
+                raise ValueError(f"present: {_counted(present.size, 'flag')} for "
+                                 f"{_counted(values.size, 'bar')}")
             present = np.ascontiguousarray(present)
         if values.dtype not in (np.float32, np.float64):
             values = values.astype(np.float32)
@@ -651,21 +677,26 @@ class Bank:
             mask = np.zeros(count, dtype=np.bool_)
             mask[positions] = True if present is None else present
             out = np.empty(count, dtype=np.float32)
-            if tick(self._address, full, mask, out) < 0:
-                raise _bad_state("bank")
+            self._locked_tick(tick, full, mask, out)
             import pandas as pd
 
             return pd.Series(out[positions], index=bars.index, name=bars.name, copy=False)
         if values.size != count:
-            raise ValueError(f"bars: {values.size} bars for the bank's {count} symbols")
+            raise ValueError(f"bars: {_counted(values.size, 'bar')} for the bank's "
+                             f"{_counted(count, 'symbol')}")
         out = np.empty(count, dtype=np.float32) if given is None else given
-        if tick(self._address, values, present, out) < 0:
-            raise _bad_state("bank")
+        self._locked_tick(tick, values, present, out)
         if labelled:
             import pandas as pd
 
             return pd.Series(out, index=bars.index, name=bars.name, copy=False)
         return out
+
+    def _locked_tick(self, tick, bars, present, out) -> None:
+        with self._lock:
+            stored = tick(self._address, bars, present, out)
+        if stored < 0:
+            raise _bank_failed(stored)
 
     # ---- One symbol ----
 
@@ -673,15 +704,22 @@ class Bank:
         """Makes the symbol (every symbol when None) a filter that has seen no bar, with its
         parameters: after a corporate action or a new listing."""
         if symbol is None:
-            self._initialise()
-        elif _bind().bank_reset(self._address, self._position(symbol)) != 0:
-            raise _bad_state("bank")
+            with self._lock:
+                self._initialise()
+            return
+        position = self._position(symbol)
+        with self._lock:
+            status = _bind().bank_reset(self._address, position)
+        if status != 0:
+            raise _bank_failed(status)
 
     def bars(self, symbol) -> int:
         """The bars the symbol has seen (gaps and absent ticks not counted)."""
-        bars = _bind().bank_bars(self._address, self._position(symbol))
+        position = self._position(symbol)
+        with self._lock:
+            bars = _bind().bank_bars(self._address, position)
         if bars < 0:
-            raise _bad_state("bank")
+            raise _bank_failed(bars)
         return bars
 
     def stream(self, symbol):
@@ -689,13 +727,16 @@ class Bank:
         bank does not feel what it is given next)."""
         position = self._position(symbol)
         stream = object.__new__(self.stream_class)
-        stream._parameters = tuple(values[position].item() for values in self._parameters)
         stream._nan = self._nan
         stream._hold(SeriesFilterStream())
         library = _bind()
-        if (library.bank_get(self._address, position, stream._state) != 0
-                or library.set_policy(stream._state, _POLICY_CODES[self._nan]) != 0):
-            raise _bad_state("bank")
+        with self._lock:
+            stream._parameters = tuple(values[position].item() for values in self._parameters)
+            status = library.bank_get(self._address, position, stream._state)
+        if status == 0:
+            status = library.set_policy(stream._state, _POLICY_CODES[self._nan])
+        if status != 0:
+            raise _bank_failed(status)
         return stream
 
     def set_stream(self, symbol, stream) -> None:
@@ -708,18 +749,22 @@ class Bank:
         if stream.nan != self._nan:
             raise ValueError(f"stream: its nan policy {stream.nan!r} is not the bank's "
                              f"{self._nan!r}")
-        if _bind().bank_set(self._address, position, stream._state) != 0:
-            raise _bad_state("stream or bank")
-        for values, value in zip(self._parameters, stream._parameters):
-            values[position] = value
+        with self._lock:
+            status = _bind().bank_set(self._address, position, stream._state)
+            if status == 0:
+                for values, value in zip(self._parameters, stream._parameters):
+                    values[position] = value
+        if status != 0:
+            raise _bank_failed(status, "stream or bank")
 
     # ---- The bank as a value ----
 
     @property
     def parameters(self) -> dict:
         """Each parameter's values by name, one per symbol (a new numpy array each)."""
-        return {p.name: values.copy() for p, values in zip(self.filter.parameters,
-                                                           self._parameters)}
+        with self._lock:
+            return {p.name: values.copy() for p, values in zip(self.filter.parameters,
+                                                               self._parameters)}
 
     @property
     def nan(self) -> str:
@@ -729,12 +774,14 @@ class Bank:
     def copy(self):
         """An independent bank in the same state."""
         twin = object.__new__(type(self))
+        twin._lock = threading.Lock()
         twin._labels, twin._positions, twin._index = self._labels, self._positions, self._index
         twin._nan, twin._count = self._nan, self._count
-        twin._parameters = [values.copy() for values in self._parameters]
         twin._hold(np.zeros_like(self._memory))
         size = self._memory.size - BANK_ALIGNMENT
-        ctypes.memmove(twin._address, self._address, size)  # a bank holds no pointers
+        with self._lock:
+            twin._parameters = [values.copy() for values in self._parameters]
+            ctypes.memmove(twin._address, self._address, size)  # a bank holds no pointers
         return twin
 
     def __copy__(self):
@@ -744,18 +791,37 @@ class Bank:
         return self.copy()
 
     def _saved(self) -> bytes:
+        """The library's saved form of the bank; called with the lock held."""
         library = _bind()
         size = library.bank_saved_bytes(self._address)
         if size < 0:
-            raise _bad_state("bank")
+            raise _bank_failed(size)
         saved = (ctypes.c_uint8 * size)()
-        if library.bank_save(self._address, saved, size) != size:
-            raise _bad_state("bank")
+        written = library.bank_save(self._address, saved, size)
+        if written != size:
+            raise _bank_failed(written if written < 0 else 0)
         return bytes(saved)
 
     def __reduce__(self):
-        return _restore_bank, (type(self), self.filter.export, self.symbols,
-                               tuple(self._parameters), self._nan, self._saved())
+        numbered = self._positions is None
+        with self._lock:
+            fields = _pickling.Fields(_pickling.BANK, self.filter.export, self._nan,
+                                      tuple(values.copy() for values in self._parameters),
+                                      self._saved(), None if numbered else self.symbols,
+                                      self._count)
+        return _unpickle, (_pickling.encode(fields, self.filter),)
+
+    @classmethod
+    def _restored(cls, fields):
+        symbols = range(fields.count) if fields.labels is None else fields.labels
+        bank = cls(*fields.parameters, symbols=symbols, nan=fields.nan)
+        what = f"a {bank!r}"
+        status = _bind().bank_restore(bank._address, fields.saved, len(fields.saved))
+        if status == _BANK_BUSY:
+            raise _bank_failed(status)
+        if status != _RESTORED:
+            raise _refused(what, status, bank=True)
+        return bank
 
     def __repr__(self) -> str:
         return f"{type(self).__name__}(symbols={self._count}, nan={self._nan!r})"
@@ -824,6 +890,11 @@ Symbol s, after its bars x[0..k] (those of the ticks it was present in), gives b
 symbols' ages, parameters and presence. The bank's memory is the package's own, aligned for the
 library's vector lanes.
 
+Threads may share a bank: it holds a lock for the length of each call that touches its memory
+(update, peek, reset, bars, stream, set_stream, parameters, copy, pickling), so their calls take
+turns and none loses a tick. Should the library find the bank busy all the same (memory shared
+with a caller outside this package), the call raises RuntimeError.
+
 Parameters
 ----------
 {names}
@@ -849,8 +920,10 @@ dtype('float32')
 
 def _make(described: Filter) -> type:
     parameters = ", ".join(p.name for p in described.parameters)
-    checked = ", ".join(f"_{p.type.__name__}({p.name}, {p.name!r})" for p in described.parameters)
-    namespace = {"_int": _arguments.period, "_float": _arguments.factor, "_policy": _policy}
+    checked = ", ".join(f"_checked(_owner, _parameters[{k}], {p.name})"
+                        for k, p in enumerate(described.parameters))
+    namespace = {"_checked": _arguments.checked, "_owner": described.name,
+                 "_parameters": described.parameters, "_policy": _policy}
     exec(_INIT_SOURCE.format(parameters=parameters, checked=checked), namespace)  # noqa: S102
     namespace["__init__"].__doc__ = (f"A stream that has seen no bar; {parameters} and nan as "
                                      f"for seriesfilters.{described.name}.")

@@ -151,10 +151,10 @@ def frame_with(flaw, seed=9):
     return frame
 
 
-@pytest.mark.parametrize("flaw, words", [("NaN symbol", "symbol: 1 rows have no symbol"),
-                                         ("None symbol", "symbol: 1 rows have no symbol"),
-                                         ("NaN time", "time: 1 rows have no time"),
-                                         ("NaT time", "time: 1 rows have no time")])
+@pytest.mark.parametrize("flaw, words", [("NaN symbol", "symbol: 1 row has no symbol"),
+                                         ("None symbol", "symbol: 1 row has no symbol"),
+                                         ("NaN time", "time: 1 row has no time"),
+                                         ("NaT time", "time: 1 row has no time")])
 @pytest.mark.parametrize("partitions", [1, 2, 3])
 @pytest.mark.parametrize("partitioned", [False, True])
 def test_rows_without_symbol_or_time_are_refused_however_partitioned(client, flaw, words,
@@ -175,5 +175,5 @@ def test_a_symbol_with_two_rows_at_one_time_is_refused(shuffled):
     frame.loc[40, "time"] = frame.loc[41, "time"]  # symbol S01, two rows at one time
     if shuffled:
         frame = frame.sample(frac=1.0, random_state=1)
-    with pytest.raises(ValueError, match="time: 1 rows repeat the time.*'S01'"):
+    with pytest.raises(ValueError, match="time: 1 row repeats the time.*'S01'"):
         sfd.filter_long(frame, "super_smoother", (20,), value="close")

@@ -7,6 +7,7 @@ they exchange, resets, copies and pickles."""
 import copy
 import pickle
 import re
+import threading
 import zlib
 
 import numpy as np
@@ -14,8 +15,8 @@ import pandas as pd
 import pytest
 
 import seriesfilters as sf
-from seriesfilters import stream
-from support import FILTERS, bits
+from seriesfilters import _pickling, stream
+from support import FILTERS, bits, filter_named
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -184,8 +185,9 @@ BAD_BANKS = [
     (lambda: stream.SuperSmootherBank([10, 20], symbols=["a", "b", "c"]), ValueError,
      "period: 2 values for 3 symbols"),
     (lambda: stream.BandPassBank([48, 48], [10, 10, 10]), ValueError, "lp_period: 3 values"),
-    (lambda: stream.SuperSmootherBank([10.0, 20.0]), TypeError, "period must be an integer"),
-    (lambda: stream.SuperSmootherBank(np.array([10, 2**31])), ValueError, "period must fit"),
+    (lambda: stream.SuperSmootherBank([10.0, 20.0]), TypeError, "period[0] must be an integer"),
+    (lambda: stream.SuperSmootherBank(np.array([10, 2**31])), ValueError,
+     "period[1] must fit in 32 bits"),
     (lambda: stream.SuperSmootherBank([True, False]), TypeError, "period"),
     (lambda: stream.SuperSmootherBank(np.zeros((2, 2), dtype=int)), ValueError, "period"),
     (lambda: stream.LaguerreFilterBank(["0.8"], 20), TypeError, "gamma"),
@@ -304,8 +306,17 @@ def test_a_copy_is_independent():
 
 
 def bank_pickle(bank):
-    function, (cls, export, symbols, parameters, nan, saved) = bank.__reduce__()
-    return function, cls, export, symbols, parameters, nan, saved
+    """The fields of a bank's pickle, the library's saved form among them."""
+    function, (blob,) = bank.__reduce__()
+    assert function is stream._unpickle
+    return _pickling.decode(blob, sf.filters())[0]
+
+
+def sealed(fields, **changes) -> bytes:
+    """A pickle's blob of `fields` with some changed, sealed with a right checksum."""
+    changed = _pickling.Fields(**{name: changes.get(name, getattr(fields, name))
+                                  for name in _pickling.Fields.__slots__})
+    return _pickling.encode(changed, filter_named(changed.export))
 
 
 @pytest.mark.parametrize("name", BANKS)
@@ -314,14 +325,15 @@ def test_every_byte_of_a_saved_bank_is_checked(name):
     refuses every one with the library's reason."""
     bank = BANKS[name](*TYPICAL[name], symbols=["a", "b"])
     bank.update([100.0, 200.0])
-    restore, cls, export, symbols, parameters, nan, saved = bank_pickle(bank)
-    assert restore(cls, export, symbols, parameters, nan, saved).bars("b") == 1
+    fields = bank_pickle(bank)
+    saved = fields.saved
+    assert type(bank)._restored(fields).bars("b") == 1
     accepted = []
     for at in range(len(saved)):
         for flip in (0x01, 0x80):
-            edited = saved[:at] + bytes([saved[at] ^ flip]) + saved[at + 1:]
+            fields.saved = saved[:at] + bytes([saved[at] ^ flip]) + saved[at + 1:]
             with pytest.raises(ValueError, match="cannot unpickle") as refused:
-                restore(cls, export, symbols, parameters, nan, edited)
+                type(bank)._restored(fields)
             if "damaged or was edited" not in str(refused.value):
                 accepted.append((at, flip, str(refused.value)))
     assert not accepted, accepted[:3]
@@ -329,28 +341,91 @@ def test_every_byte_of_a_saved_bank_is_checked(name):
 
 def test_a_bank_pickle_of_something_else_is_refused_saying_what():
     bank = stream.SuperSmootherBank([10, 20], symbols=["a", "b"])
-    restore, cls, export, symbols, parameters, nan, saved = bank_pickle(bank)
-    other = bank_pickle(stream.HighPassBank([10, 20], symbols=["a", "b"]))[-1]
+    fields = bank_pickle(bank)
+    saved = fields.saved
+    other = bank_pickle(stream.HighPassBank([10, 20], symbols=["a", "b"])).saved
     version = bytearray(saved)
     version[8:12] = (1).to_bytes(4, "little")  # as another version of the library would write
     version[-4:] = zlib.crc32(bytes(version[:-4])).to_bytes(4, "little")
-    for arguments, reason in [
-        ((cls, export, symbols, parameters, nan, other), "another filter"),
-        ((cls, export, symbols, (np.array([10, 21]),), nan, saved), "other parameters"),
-        ((cls, export, symbols, parameters, "propagate", saved), "other parameters"),
-        ((cls, export, ["a", "b", "c"], (np.array([10, 20, 30]),), nan, saved), "other"),
-        ((stream.HighPassBank, export, symbols, parameters, nan, saved), "names the filter"),
-        ((cls, export, symbols, parameters, nan, saved[:-1]), "cannot unpickle"),
-    ]:
-        with pytest.raises(ValueError, match=reason):
-            restore(*arguments)
-    with pytest.raises(ValueError, match="another version of the library"):
-        restore(cls, export, symbols, parameters, nan, bytes(version))
     platform = bytearray(saved)
     platform[12] ^= 1
     platform[-4:] = zlib.crc32(bytes(platform[:-4])).to_bytes(4, "little")
-    with pytest.raises(ValueError, match="platform whose memory layout differs"):
-        restore(cls, export, symbols, parameters, nan, bytes(platform))
+    for changes, reason in [
+        ({"saved": other}, "another filter"),
+        ({"parameters": (np.array([10, 21]),)}, "other parameters"),
+        ({"nan": "propagate"}, "other parameters"),
+        ({"labels": ("a", "b", "c"), "count": 3, "parameters": (np.array([10, 20, 30]),)},
+         "other"),
+        ({"export": "HighPass"}, "another filter"),
+        ({"saved": saved[:-1]}, "cannot unpickle"),
+        ({"saved": bytes(version)}, "another version of the library"),
+        ({"saved": bytes(platform)}, "platform whose memory layout differs"),
+    ]:
+        with pytest.raises(ValueError, match=reason):
+            stream._unpickle(sealed(fields, **changes))
+
+
+def test_a_bank_shared_by_threads_takes_every_tick_once(path):
+    """8 threads tick, peek and pickle one bank of 5,000 symbols (enough for the ticks to run
+    without the interpreter lock), feeding the same bar every tick so that their order does not
+    matter: every tick counts once, each returns the values of one age for every symbol, as a
+    serial run gives them, and each pickle is the bank at one age."""
+    symbols, threads, rounds = 5000, 8, 30
+    periods = np.arange(symbols) % 40 + 2
+    bar = (1000 + np.arange(symbols) % 97).astype(np.float32)
+    serial = stream.SuperSmootherBank(periods)
+    want = sorted(serial.update(bar).tobytes() for _ in range(threads * rounds + 1))
+    ages = set(want)
+    bank = stream.SuperSmootherBank(periods)
+    got, snapshots, start = [], [], threading.Barrier(threads)
+
+    def work():
+        start.wait()
+        mine = []
+        for k in range(rounds):
+            mine.append(bank.update(bar).tobytes())
+            bank.peek(bar)
+            if k % 10 == 5:
+                snapshots.append(pickle.loads(pickle.dumps(bank)).peek(bar).tobytes())
+        got.extend(mine)
+
+    workers = [threading.Thread(target=work) for _ in range(threads)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    counts = {bank.bars(s) for s in range(0, symbols, 499)}
+    assert counts == {threads * rounds}, f"bar counts {sorted(counts)}"
+    assert sorted(got) == want[:-1], "the ticks' values are not those of a serial run"
+    assert all(snapshot in ages for snapshot in snapshots), "a pickle of no single age"
+    assert bank.peek(bar).tobytes() == want[-1]
+
+
+BUSY_CALLS = [
+    ("bank_reset", lambda bank: bank.reset("b")),
+    ("bank_bars", lambda bank: bank.bars("b")),
+    ("bank_get", lambda bank: bank.stream("b")),
+    ("bank_set", lambda bank: bank.set_stream("b", stream.HighPass(10))),
+    ("bank_saved_bytes", lambda bank: pickle.dumps(bank)),
+    ("bank_set_policy", lambda bank: bank.reset()),
+    ("tick", lambda bank: bank.update([1.0, 2.0])),
+    ("peek_tick", lambda bank: bank.peek(pd.Series([1.0], index=["a"]))),
+]
+
+
+@pytest.mark.parametrize("function, call", BUSY_CALLS, ids=[f for f, _ in BUSY_CALLS])
+def test_a_busy_bank_is_a_runtime_error(monkeypatch, function, call):
+    """The library's status for a bank that another call is using (memory shared with another
+    owner) is a RuntimeError that says so, from every call."""
+    bank = stream.HighPassBank(10, symbols=["a", "b"])
+    library = stream._bind()
+    monkeypatch.setattr(library, function, lambda *arguments: stream._BANK_BUSY)
+    with pytest.raises(RuntimeError, match="the bank is in use by another call"):
+        call(bank)
+    if function == "tick":
+        monkeypatch.setattr(stream, "_fast_tick", lambda *arguments: stream._BANK_BUSY)
+        with pytest.raises(RuntimeError, match="a bank takes one call at a time"):
+            bank.update(np.array([1.0, 2.0]))
 
 
 def test_a_reset_stream_starts_again():

@@ -53,7 +53,7 @@ def test_polars_series_and_frames_give_the_same_kind_and_bits(described, dtype):
     assert (bits(got.to_numpy().T) == bits(wanted)).all()
 
     first = described.parameters[0]
-    values = [first.typical, first.typical + 1]
+    values = [first.typical, first.typical + 1 if first.type is int else first.typical / 2]
     grid = function(frame, values, *parameters[1:])
     assert grid.columns == [f"{c} {first.name}={v}" for v in values for c in "abc"]
     for k, value in enumerate(values):
@@ -172,3 +172,55 @@ def test_pandas_results_wrap_the_written_memory():
     result = sf.super_smoother(frame, 20)
     assert isinstance(result.to_numpy().base, np.ndarray) or result.to_numpy().base is not None
     assert _engine is not None
+
+
+# A CSV with missing cells in a column of prices and in one of counts.
+MISSING_CELLS = "close,volume\n" + "\n".join(
+    f"{'' if k % 7 == 3 else 100 + k * 0.25},{'' if k % 5 == 1 else 1000 + k}"
+    for k in range(160))
+
+
+def read_missing_cells(backend):
+    """The CSV as pandas reads it with `backend` (NaN for numpy; pd.NA in nullable dtypes)."""
+    import io
+
+    text = io.StringIO(MISSING_CELLS)
+    if backend == "numpy":
+        return pd.read_csv(text)
+    if backend == "Float32":
+        return pd.read_csv(text).astype({"close": "Float32", "volume": "Float64"})
+    if backend == "pyarrow":
+        need("pyarrow")
+    if int(pd.__version__.split(".")[0]) < 2:  # no dtype_backend before pandas 2
+        if backend == "pyarrow":
+            pytest.skip(f"pandas {pd.__version__} reads no CSV into pyarrow dtypes (pandas 2 "
+                        "does)")
+        return pd.read_csv(text).convert_dtypes()
+    return pd.read_csv(text, dtype_backend=backend)
+
+
+@pytest.mark.parametrize("nan", ["skip", "propagate"])
+@pytest.mark.parametrize("backend", ["numpy_nullable", "Float32", "pyarrow"])
+def test_missing_cells_of_nullable_dtypes_are_nan(backend, nan):
+    """A missing value of a nullable column (Float64, Int64, Float32, double[pyarrow]) is what a
+    NaN is: a gap with nan="skip", NaN in the recursion with nan="propagate"; the result is the
+    numpy column's, in float32, for frames, columns, streams and banks."""
+    plain, nullable = read_missing_cells("numpy"), read_missing_cells(backend)
+    assert not all(isinstance(dtype, np.dtype) for dtype in nullable.dtypes), nullable.dtypes
+    assert nullable["close"].isna().sum() == plain["close"].isna().sum() > 0
+    for described in FILTERS:
+        function, parameters = function_of(described), described.typical
+        want = function(plain, *parameters, nan=nan)
+        got = function(nullable, *parameters, nan=nan)
+        assert isinstance(got, pd.DataFrame) and set(got.dtypes) == {np.dtype(np.float32)}
+        assert (bits(got.to_numpy()) == bits(want.to_numpy())).all(), described.name
+        column = function(nullable["volume"], *parameters, nan=nan)
+        assert (bits(column) == bits(want["volume"])).all(), described.name
+        streamed = sf.stream.classes()[described.export](*parameters, nan=nan)
+        assert (bits(streamed.update_many(nullable["close"]))
+                == bits(sf.stream.classes()[described.export](*parameters, nan=nan)
+                        .update_many(plain["close"]))).all(), described.name
+    bank = sf.stream.HighPassBank(10, symbols=["close", "volume"], nan=nan)
+    twin = sf.stream.HighPassBank(10, symbols=["close", "volume"], nan=nan)
+    for k in range(len(plain)):
+        assert (bits(bank.update(nullable.iloc[k])) == bits(twin.update(plain.iloc[k]))).all()

@@ -164,10 +164,11 @@ def test_hide_unsettled_hides_the_filters_first_bars(path, described):
         seen = np.cumsum(~np.isnan(series)) if nan == "skip" else np.arange(1, series.size + 1)
         assert np.isnan(shown[seen <= bars]).all(), nan
         assert (bits(shown[seen > bars]) == bits(full[seen > bars])).all(), nan
-        grid = function(np.stack([series, series]), [parameters[0], parameters[0] + 1],
+        other = parameters[0] + 1 if isinstance(parameters[0], int) else parameters[0] / 2
+        grid = function(np.stack([series, series]), [parameters[0], other],
                         *parameters[1:], nan=nan, hide_unsettled=True)
         assert (bits(grid[0, 1]) == bits(shown)).all(), nan
-    assert np.isnan(sf.super_smoother(np.arange(50.0), 0, hide_unsettled=True)).all()
+    assert np.isnan(sf.super_smoother(np.arange(50.0), 5000, hide_unsettled=True)).all()
 
 
 def test_unwritten_elements_are_nan(path):
@@ -289,6 +290,25 @@ def test_series_of_many_lengths_on_many_threads(path, workers):
                                                                                  symbol)
 
 
+@pytest.mark.parametrize("flaw", ["symbol", "time"])
+@pytest.mark.parametrize("flawed, words", [
+    ([3], "1 row has no"),
+    ([3, 17], "2 rows have no"),  # in two partitions
+    ([3, 4, 5, 17, 28], "5 rows have no"),  # in three
+])
+def test_dask_counts_the_rows_without_a_symbol_or_a_time_in_every_partition(flaw, flawed, words):
+    """Partitions filtered where they are (no shuffle to gather the flawed rows): the error
+    counts the flawed rows of all of them."""
+    dd = pytest.importorskip("dask.dataframe", reason="needs Dask (Debian's python3-dask)")
+    frame = pd.DataFrame({"symbol": np.repeat(["a", "b", "c"], 10).astype(object),
+                          "time": np.tile(np.arange(10.0), 3), "value": np.arange(30.0)})
+    frame.loc[flawed, flaw] = None if flaw == "symbol" else np.nan
+    data = dd.from_pandas(frame, npartitions=3, sort=False)
+    result = sf.dask.super_smoother(data, 5, partitioned=True)
+    with pytest.raises(ValueError, match=f"^{flaw}: {words} {flaw} "):
+        result.compute(scheduler="synchronous")
+
+
 def test_more_workers_than_series_is_fine(path):
     rows = universe(count=12, length=60)
     want = sf.super_smoother(rows, 10)
@@ -340,9 +360,6 @@ def test_out_of_one_series_is_written_and_returned(path, described, dtype):
     (lambda: sf.high_pass(np.array([True, False]), 10), TypeError, "series"),
     (lambda: sf.high_pass(5.0, 10), ValueError, "series"),
     (lambda: sf.high_pass(np.zeros((2, 2, 2)), 10), ValueError, "series"),
-    (lambda: sf.high_pass(pd.Series([1.0, None], dtype="Float64"), 10), ValueError, "pd.NA"),
-    (lambda: sf.high_pass(pd.DataFrame({"ok": [1.0, 2.0], "gap": pd.array([1, None])}), 10),
-     ValueError, "'gap'"),
     (lambda: sf.high_pass(pd.DataFrame({"ok": [1.0, 2.0], "obj": [1.0, "x"]}), 10),
      TypeError, "'obj'"),
     (lambda: sf.high_pass(pd.DataFrame({"when": pd.date_range("2024", periods=2)}), 10),

@@ -22,8 +22,8 @@ import pandas as pd
 import pytest
 
 import seriesfilters as sf
-from seriesfilters import _loading, stream
-from support import export, python_environment, with_gaps
+from seriesfilters import _loading, _pickling, stream
+from support import export, filter_named, python_environment, with_gaps
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -39,11 +39,24 @@ NAN, INF = math.nan, math.inf
 FILTERS = {d.export: (getattr(stream, d.export), getattr(sf, d.name)) for d in sf.filters()}
 OSCILLATORS = {d.export for d in sf.filters() if d.unwritten == "all-when-scale-zero"}
 TYPICAL = {d.export: d.typical for d in sf.filters()}
-# The odd parameters that the filters document, one parameter at a time: periods 0, 1, 2 and
-# negative; factors 0, 1, NaN and negative.
-ODD_VALUES = {int: (0, 1, 2, -10), float: (0.0, 1.0, NAN, -0.5)}
+FLOAT32_MAX = float(np.finfo(np.float32).max)
+
+
+def domain_edges(parameter):
+    """The values at the edges of a parameter's domain: a period's least, the next ones and the
+    largest of 32 bits; a factor's least, the least subnormal float32 above it, the float32
+    below its greatest and its greatest (the largest float32 when unbounded)."""
+    low, high = parameter.domain
+    if parameter.type is int:
+        return (low, low + 1, low + 2, 2**31 - 1)
+    high = FLOAT32_MAX if high is None else high
+    below = float(np.nextafter(np.float32(high), np.float32(0)))
+    return (low, float(np.nextafter(np.float32(low), np.float32(1))), below, high)
+
+
+# The edges of the parameters' domains, one parameter at a time.
 ODD = [(d.export, d.typical[:k] + (odd,) + d.typical[k + 1:])
-       for d in sf.filters() for k, p in enumerate(d.parameters) for odd in ODD_VALUES[p.type]]
+       for d in sf.filters() for k, p in enumerate(d.parameters) for odd in domain_edges(p)]
 
 
 def float32_from_bits(*patterns):
@@ -210,11 +223,16 @@ def _property_test():
                 0x80000000, 0x007FFFFF]
     bar = st.one_of(st.floats(width=32).map(lambda x: int(np.float32(x).view(np.uint32))),
                     st.integers(0, 2**32 - 1), st.sampled_from(specials))
-    period = st.one_of(st.sampled_from([-10, -1, 0, 1, 2, 3, 10, 20, 48]),
-                       st.integers(-2**31, 2**31 - 1))
-    factor = st.one_of(st.sampled_from([0.0, 0.5, 0.8, 1.0, -0.5, NAN]), st.floats(width=32))
-    kinds = {d.export: tuple(period if p.type is int else factor for p in d.parameters)
-             for d in sf.filters()}
+    def inside(parameter):  # any value of the parameter's domain, its edges often
+        low, high = parameter.domain
+        if parameter.type is int:
+            return st.one_of(st.sampled_from([v for v in (0, 1, 2, 3, 10, 20, 48) if v >= low]),
+                             st.integers(low, 2**31 - 1))
+        high = FLOAT32_MAX if high is None else high
+        return st.one_of(st.sampled_from([v for v in (0.0, 0.5, 0.8, 1.0, high) if v <= high]),
+                         st.floats(low, high, width=32))
+
+    kinds = {d.export: tuple(inside(p) for p in d.parameters) for d in sf.filters()}
     steps = st.sampled_from(["update", "peek", "update_many", "copy", "pickle"])
 
     @settings(max_examples=200, deadline=None, database=None,
@@ -307,8 +325,7 @@ def test_update_many_takes_what_the_whole_series_functions_take():
 
 
 @pytest.mark.parametrize("series", [
-    ["a", "b"], [1 + 2j, 3j], 5.0, np.zeros((2, 2, 2)), pd.Series([1.0, None], dtype="Float64"),
-    np.array([True, False]),
+    ["a", "b"], [1 + 2j, 3j], 5.0, np.zeros((2, 2, 2)), np.array([True, False]),
 ])
 def test_update_many_refuses_what_the_whole_series_functions_refuse(series):
     with pytest.raises((TypeError, ValueError)) as batch_error:
@@ -350,10 +367,19 @@ def test_repr_shows_the_parameters_and_the_bars(name):
 
 
 def saved_form(filter_):
-    """The library's saved form inside a stream's pickle, and the pickle's other fields."""
-    function, (cls, export_name, parameters, nan, saved) = filter_.__reduce__()
-    assert len(saved) == stream.SAVED_BYTES == 308
-    return function, cls, export_name, parameters, nan, saved
+    """The fields of a stream's pickle, the library's saved form among them."""
+    function, (blob,) = filter_.__reduce__()
+    assert function is stream._unpickle
+    fields, _ = _pickling.decode(blob, sf.filters())
+    assert len(fields.saved) == stream.SAVED_BYTES == 308
+    return fields
+
+
+def sealed(fields, **changes) -> bytes:
+    """A pickle's blob of `fields` with some changed, sealed with a right checksum."""
+    changed = _pickling.Fields(**{name: changes.get(name, getattr(fields, name))
+                                  for name in _pickling.Fields.__slots__})
+    return _pickling.encode(changed, filter_named(changed.export))
 
 
 def with_checksum(saved: bytearray) -> bytes:
@@ -368,19 +394,21 @@ def test_every_single_byte_edit_of_a_saved_stream_is_refused(name):
     refuses all of them, with the library's reason; the untouched form loads and goes on."""
     filter_ = make(name, TYPICAL[name], "skip")
     filter_.update_many(SERIES["dax"][:150])
-    restore, cls, export_name, parameters, nan, saved = saved_form(filter_)
-    twin = restore(cls, export_name, parameters, nan, saved)
+    fields = saved_form(filter_)
+    cls = type(filter_)
+    twin = cls._restored(fields)
     assert_bits(twin.update(5000.0), filter_.copy().update(5000.0))
     accepted, reasons = [], set()
-    edited = bytearray(saved)
-    for at in range(len(saved)):
+    edited = bytearray(fields.saved)
+    for at in range(len(edited)):
         original = edited[at]
         for value in range(256):
             if value == original:
                 continue
             edited[at] = value
+            fields.saved = bytes(edited)
             try:
-                restore(cls, export_name, parameters, nan, bytes(edited))
+                cls._restored(fields)
                 accepted.append((at, value))
             except ValueError as error:
                 reasons.add(str(error).rsplit(": ", 1)[1])
@@ -397,8 +425,8 @@ PICKLE_REFUSALS = [
     ("another version", "another version of the library"),
     ("another platform", "a platform whose memory layout differs"),
     ("truncated", "a saved stream is 308 bytes"),
-    ("an earlier pickle", "earlier ones saved states without a checksum"),
-    ("another class", "the pickle names the filter"),
+    ("an earlier pickle", "made by another version of seriesfilters"),
+    ("an unknown filter", "the pickle names the filter 'NoSuchFilter'"),
 ]
 
 
@@ -406,25 +434,33 @@ PICKLE_REFUSALS = [
 def test_a_pickle_of_something_else_is_refused_saying_what(case, reason):
     filter_ = stream.SuperSmoother(10)
     filter_.update_many(SERIES["dax"][:20])
-    restore, cls, export_name, parameters, nan, saved = saved_form(filter_)
+    fields = saved_form(filter_)
+    saved = fields.saved
     other = stream.HighPass(10)  # the same parameters, another filter
-    arguments = {
-        "another filter": (cls, export_name, parameters, nan, saved_form(other)[-1]),
-        "other parameters": (cls, export_name, (11,), nan, saved),
-        "another NaN policy": (cls, export_name, parameters, "propagate", saved),
-        "another version": (cls, export_name, parameters, nan,
-                            with_checksum(bytearray(saved[:8]) + (1).to_bytes(4, "little")
-                                          + bytearray(saved[12:]))),
-        "another platform": (cls, export_name, parameters, nan,
-                             with_checksum(bytearray(saved[:12]) + bytes([saved[12] ^ 1])
-                                           + bytearray(saved[13:]))),
-        "truncated": (cls, export_name, parameters, nan, saved[:-1]),
-        "an earlier pickle": (cls, parameters, bytes(filter_._state)),
-        "another class": (stream.HighPass, export_name, parameters, nan, saved),
-    }[case]
+    if case == "an earlier pickle":  # the fields themselves, as earlier versions pickled them
+        with pytest.raises(ValueError, match=re.escape(reason)):
+            stream._restore(type(filter_), fields.parameters, bytes(filter_._state))
+        return
+    if case == "an unknown filter":
+        blob = sealed(fields)
+        body = blob[:7] + bytes([12]) + b"NoSuchFilter" + blob[8 + len("SuperSmoother"):-4]
+        blob = _pickling.seal(body)
+    else:
+        blob = sealed(fields, **{
+            "another filter": {"saved": saved_form(other).saved},
+            "other parameters": {"parameters": (11,)},
+            "another NaN policy": {"nan": "propagate"},
+            "another version": {"saved": with_checksum(bytearray(saved[:8])
+                                                       + (1).to_bytes(4, "little")
+                                                       + bytearray(saved[12:]))},
+            "another platform": {"saved": with_checksum(bytearray(saved[:12])
+                                                        + bytes([saved[12] ^ 1])
+                                                        + bytearray(saved[13:]))},
+            "truncated": {"saved": saved[:-1]},
+        }[case])
     with pytest.raises(ValueError, match=re.escape(reason)):
-        restore(*arguments)
-    # The same through pickle itself, as a user meets it
+        stream._unpickle(blob)
+    # An edit through pickle itself, as a user meets it
     edited = pickle.dumps(filter_).replace(saved, saved[:40] + bytes([saved[40] ^ 4])
                                            + saved[41:])
     with pytest.raises(ValueError, match="damaged or was edited"):
