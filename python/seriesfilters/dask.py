@@ -3,8 +3,9 @@
 Two shapes of data:
 
 * a Dask DataFrame in long form, one row per (symbol, time, value), partitioned or indexed by
-  symbol: each symbol's rows are filtered as one series, in time order, and the result is a Dask
-  Series of float32 aligned with the frame's rows (``frame.assign(smooth=result)`` adds it). When
+  symbol: each symbol's rows are filtered as one series, in time order, and the result is the
+  frame with the values as a new float32 column (``column="smooth"``), or a Dask Series of float32
+  aligned with the frame's rows (see ``column`` for why the column form is safer). When
   the frame is indexed by symbol with known divisions (``set_index("symbol")``), or
   ``partitioned=True`` says that all rows of a symbol share a partition, the partitions are
   filtered where they are, with no shuffle; otherwise the rows are first shuffled by symbol.
@@ -22,7 +23,7 @@ Example::
     import seriesfilters.dask as sfd
 
     bars = dd.read_parquet("bars/").set_index("symbol")  # columns time, close
-    bars = bars.assign(smooth=sfd.super_smoother(bars, 20, value="close"))
+    bars = sfd.super_smoother(bars, 20, value="close", column="smooth")
 """
 
 from __future__ import annotations
@@ -114,11 +115,15 @@ def _refuse_missing(symbols: int, times: int) -> None:
 
 
 def _filter_partition(frame, missing_symbols, missing_times, function_name, parameters,
-                      **keywords):
+                      column=None, **keywords):
     """filter_long on one partition, once the whole frame's rows without a symbol or a time
-    have been counted (so that the error counts them all, not this partition's)."""
+    have been counted (so that the error counts them all, not this partition's); with a
+    column name, the partition with the result added as that column, row for row."""
     _refuse_missing(int(missing_symbols), int(missing_times))
-    return filter_long(frame, function_name, parameters, **keywords)
+    result = filter_long(frame, function_name, parameters, **keywords)
+    if column is None:
+        return result
+    return frame.assign(**{column: result.to_numpy()})
 
 
 def _filter_named(function_name):
@@ -142,14 +147,19 @@ def _scalars(described, parameters):
     return checked
 
 
-def _run(function_name, data, parameters, *, symbol, time, value, partitioned, nan, workers):
+def _run(function_name, data, parameters, *, symbol, time, value, partitioned, column, nan,
+         workers):
     import dask.array as da
     import dask.dataframe as dd
 
     described = _filter_named(function_name)
     _scalars(described, parameters)  # the errors before any task is made
     _arguments.nan_policy(nan)
+    if column is not None and not isinstance(column, str):
+        raise TypeError(f"column: a column name (str) or None, not {type(column).__name__}")
     if isinstance(data, da.Array):
+        if column is not None:
+            raise ValueError("column: only for a Dask DataFrame; an array's result is an array")
         if data.ndim not in (1, 2):
             raise ValueError(f"series must have one dimension or two, not {data.ndim}")
         if data.numblocks[-1] > 1:
@@ -176,9 +186,12 @@ def _run(function_name, data, parameters, *, symbol, time, value, partitioned, n
             if by_index:
                 data = data.reset_index()
             data = data.shuffle(on=symbol)
-        meta = pd.Series([], dtype=np.float32, name=value, index=data._meta.index)
+        if column is None:
+            meta = pd.Series([], dtype=np.float32, name=value, index=data._meta.index)
+        else:
+            meta = data._meta.assign(**{column: np.zeros(0, dtype=np.float32)})
         return data.map_partitions(_filter_partition, missing_symbols, missing_times,
-                                   function_name, tuple(parameters),
+                                   function_name, tuple(parameters), column,
                                    symbol=symbol, time=time, value=value,
                                    nan=nan, workers=workers,
                                    meta=meta)
@@ -190,14 +203,14 @@ def _make(described):
     names = [p.name for p in described.parameters]
 
     def function(data, *parameters, symbol="symbol", time="time", value="value",
-                 partitioned=False, nan="skip", workers=None):
+                 partitioned=False, column=None, nan="skip", workers=None):
         return _run(filter_name, data, parameters, symbol=symbol, time=time, value=value,
-                    partitioned=partitioned, nan=nan, workers=workers)
+                    partitioned=partitioned, column=column, nan=nan, workers=workers)
 
     function.__name__ = function.__qualname__ = filter_name
     function.__module__ = __name__
     function.__doc__ = f"""{filter_name}(data, {', '.join(names)}, *, symbol="symbol", time="time",
-    value="value", partitioned=False, nan="skip", workers=None)
+    value="value", partitioned=False, column=None, nan="skip", workers=None)
 
     seriesfilters.{filter_name} on a Dask DataFrame in long form or a Dask array of series.
 
@@ -212,13 +225,21 @@ def _make(described):
     partitioned : bool
         True when every symbol's rows already share one partition, so that no shuffle is needed
         (implied by an index of symbols with known divisions).
+    column : str or None
+        A name: the result is the frame (shuffled by symbol where it had to be) with the
+        filter's values added as that column, computed with each partition's own rows. Prefer
+        it to assigning the Series form: after a shuffle, each use of the frame may shuffle it
+        anew, rows of one symbol in another order each time, and assigning aligns a symbol's
+        repeated index labels by position, so a partial computation (``head()``) can pair a
+        row with another row's value.
     nan, workers
         As for seriesfilters.{filter_name}: nan="skip" (the default) makes a NaN value a gap
         in its symbol's series, nan="propagate" gives the library's raw behaviour.
 
     Returns
     -------
-    A Dask Series of float32 aligned with the frame's rows, or a Dask array of float32 of the
+    A Dask Series of float32 aligned with the frame's rows (with ``column``, the frame with the
+    result added as a float32 column), or a Dask array of float32 of the
     array's shape, whose values are those of seriesfilters.{filter_name} on each series, bit for
     bit: NaN where it leaves elements NaN (with nan="skip", at each NaN value too). Rows without
     a symbol or a time (NaN, None, NaT), and a symbol's rows that repeat a time, raise a

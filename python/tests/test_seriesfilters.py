@@ -309,6 +309,27 @@ def test_dask_counts_the_rows_without_a_symbol_or_a_time_in_every_partition(flaw
         result.compute(scheduler="synchronous")
 
 
+@pytest.mark.parametrize("partial", [False, True], ids=["compute", "head"])
+def test_dask_column_form_pairs_each_row_with_its_own_value(partial):
+    """A frame indexed by symbol after a shuffle (set_index), rows in no time order: the column
+    form adds each row's own value, in a whole computation and in a partial one (head), where
+    assigning a Series computed apart could pair rows of a symbol with each other's values."""
+    dd = pytest.importorskip("dask.dataframe", reason="needs Dask (Debian's python3-dask)")
+    rng = np.random.default_rng(5)
+    frame = pd.DataFrame({"symbol": np.repeat([f"S{k}" for k in range(6)], 200),
+                          "time": np.tile(np.arange(200), 6),
+                          "close": 100 + rng.standard_normal(1200).cumsum()})
+    frame = frame.sample(frac=1.0, random_state=3).reset_index(drop=True)
+    data = dd.from_pandas(frame, npartitions=4).set_index("symbol")
+    result = sf.dask.super_smoother(data, 20, value="close", column="smooth")
+    got = result.head(len(frame), npartitions=-1) if partial else result.compute()
+    assert len(got) == len(frame) and got["smooth"].dtype == np.float32
+    for symbol, rows in got.groupby(level=0):
+        rows = rows.sort_values("time")
+        want = sf.super_smoother(rows["close"].to_numpy(np.float32), 20)
+        assert (bits(rows["smooth"].to_numpy()) == bits(want)).all(), symbol
+
+
 def test_more_workers_than_series_is_fine(path):
     rows = universe(count=12, length=60)
     want = sf.super_smoother(rows, 10)

@@ -94,6 +94,7 @@ class Parameter:
     typical: int | float
     sensible: tuple[int | float | None, int | float | None]
     summary: str
+    domain: tuple[int | float | None, int | float | None] = (None, None)
 
 @dataclass(frozen=True)
 class Filter:
@@ -232,8 +233,8 @@ def main():
             f"def {d.name}(data: Any, "
             + ", ".join(f"{p.name}: {scalar(p)}" for p in d.parameters)
             + ", *, symbol: str = \"symbol\", time: str | None = \"time\", value: str = "
-            "\"value\", partitioned: bool = False, nan: str = \"skip\", workers: "
-            "int | None = None) -> Any: ..." for d in filters)),
+            "\"value\", partitioned: bool = False, column: str | None = None, nan: str = "
+            "\"skip\", workers: int | None = None) -> Any: ..." for d in filters)),
     }
     for name, text in stubs.items():
         target = output / name
