@@ -2,7 +2,7 @@
 # build of the project (<build>/wasm), with the library; and with the tests, their tests: the
 # tarball installed offline into fresh projects, its Node.js tests against the native table (bit
 # for bit), missing data, banks, saved states and the library's status texts, the JavaScript
-# snippets of the docs, its TypeScript declarations under each module
+# snippets of the docs (with the numbers they quote), its TypeScript declarations under each module
 # resolution, npm start's messages, and in Debian's chromium, headless, the chart page
 # (examples/web/), the script-tag build and an esbuild bundle for ES2020.
 # The npm packages of the tests (js/package-lock.json) are installed into js/node_modules by
@@ -99,7 +99,7 @@ add_test(NAME js.SavedStates COMMAND ${SERIESFILTERS_NODE} --test saved.test.mjs
 add_test(NAME js.Statuses COMMAND ${SERIESFILTERS_NODE} --test statuses.test.mjs
          WORKING_DIRECTORY ${js_consumer})
 # The JavaScript snippets of README.md, js/README.md and docs/javascript.md, each in a project of
-# its own made by npm init -y.
+# its own made by npm init -y, and the numbers that those docs quote from the build.
 add_test(NAME js.ReadmeSnippets
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/readme.test.mjs
          WORKING_DIRECTORY ${js_stage})

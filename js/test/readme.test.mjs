@@ -3,18 +3,25 @@
 // section, saved under the file name that their first line gives (app.js runs as CommonJS, app.mjs
 // as an ES module), and those of the package's README (js/README.md) and of docs/javascript.md,
 // which run as an ES module when they import and as CommonJS otherwise. Each prints what the
-// comments of its console.log lines say. (docs/javascript.md's html snippet runs in Chromium, in
-// script.test.mjs.) Needs SERIESFILTERS_SOURCE_DIR and SERIESFILTERS_NPM_TARBALL.
+// comments of its console.log lines say. And the numbers that the docs quote from the build (the
+// tarball's name, the sizes of states, ...) are those of the headers and of the package.
+// (docs/javascript.md's html snippet runs in Chromium, in script.test.mjs.)
+// Needs SERIESFILTERS_SOURCE_DIR, SERIESFILTERS_NPM_TARBALL and SERIESFILTERS_JS_PACKAGE.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
 import { test } from "node:test";
+import { pathToFileURL } from "node:url";
 
 const root = process.env.SERIESFILTERS_SOURCE_DIR;
 const tarball = process.env.SERIESFILTERS_NPM_TARBALL;
-assert.ok(root && tarball, "SERIESFILTERS_SOURCE_DIR and SERIESFILTERS_NPM_TARBALL are set");
+const packageDir = process.env.SERIESFILTERS_JS_PACKAGE;
+assert.ok(
+  root && tarball && packageDir,
+  "SERIESFILTERS_SOURCE_DIR, SERIESFILTERS_NPM_TARBALL and SERIESFILTERS_JS_PACKAGE are set",
+);
 const read = (path) => readFileSync(join(root, path), "utf8");
 
 // The documents, and the section of each that holds its JavaScript (all of it where none).
@@ -75,6 +82,81 @@ for (const document of documents) {
       } finally {
         rmSync(project, { recursive: true, force: true });
       }
+    });
+  }
+}
+
+// ---- The numbers that the docs quote from the build ----
+
+const sf = await import(pathToFileURL(join(packageDir, "dist", "index.mjs")).href);
+const streamHeader = read("include/seriesfilters_stream.h");
+const define = (name) => Number(new RegExp(`^#define ${name} (\\d+)`, "m").exec(streamHeader)[1]);
+const stateBytes = define("SERIESFILTERS_STREAM_BYTES");
+const savedStreamBytes = define("SERIESFILTERS_SAVED_STREAM_BYTES");
+// A saved bank of 3 symbols of each filter, at its typical parameters.
+const savedBankBytes = Object.fromEntries(
+  sf.filters.map((filter) => {
+    const bank = new sf[filter.bankName](3, ...filter.parameterInfo.map((p) => p.typical));
+    const bytes = bank.save().length;
+    bank.free();
+    return [filter.name, bytes];
+  }),
+);
+const stream = new sf.SuperSmootherStream(20);
+const streamSaved = stream.save().length;
+stream.free();
+
+test("the package saves a stream in the header's size", () => {
+  assert.equal(streamSaved, savedStreamBytes);
+});
+
+// By document: [what, the words around the number (its capture; every occurrence is checked), the
+// number as the build has it].
+const saved = savedStreamBytes;
+const banks = Object.values(savedBankBytes);
+const maxPower = Math.log2(sf.maxLength);
+const quoted = {
+  "docs/javascript.md": [
+    ["save()'s size", /the saved form: (\d+) bytes/g, saved],
+    ["a saved stream's size", /\((\d+) bytes for a stream\)/g, saved],
+    ["the message for a state of another length", /`a saved stream is (\d+) bytes`/g, saved],
+    ["the bytes of a saved stream edited", /\((\d+) × 255 edits/g, saved],
+    [
+      "a saved bank's size",
+      /SuperSmootherBank of 3 symbols is (\d+) bytes/g,
+      savedBankBytes.SuperSmoother,
+    ],
+    ["the smallest saved bank", /and (\d+) × 255\s+to \d+ × 255/g, Math.min(...banks)],
+    ["the largest saved bank", /and \d+ × 255\s+to (\d+) × 255/g, Math.max(...banks)],
+    ["a stream's state's size", /memory, (\d+) bytes in pages/g, stateBytes],
+    // A region of stream states is a WebAssembly page, 64 KiB.
+    ["the states of a page", /in pages of (\d+) states/g, 65536 / stateBytes],
+    [
+      "maxLength",
+      /`maxLength` = 2\^\d+ = ([\d,]+) elements/g,
+      sf.maxLength.toLocaleString("en-US"),
+    ],
+    ["maxLength as a power of 2", /`maxLength` = 2\^(\d+)/g, maxPower],
+    [
+      "superSmoother(20)'s settling",
+      /`settlingBars\("superSmoother", 20\)` is (\d+)/g,
+      sf.settlingBars("superSmoother", 20),
+    ],
+    [
+      "superSmoother(20)'s lag",
+      /\.delay\[0\]` is ([\d.]+) bars/g,
+      sf.response("superSmoother", 20, [Infinity]).delay[0].toFixed(2),
+    ],
+  ],
+  "js/README.md": [["maxLength as a power of 2", /\(2\^(\d+) elements/g, maxPower]],
+};
+
+for (const [path, rows] of Object.entries(quoted)) {
+  for (const [what, words, value] of rows) {
+    test(`${path} quotes ${what} as the build has it`, () => {
+      const found = [...read(path).matchAll(words)].map((m) => m[1]);
+      assert.ok(found.length > 0, `${path} has no ${words}`);
+      for (const number of found) assert.equal(number, String(value));
     });
   }
 }
