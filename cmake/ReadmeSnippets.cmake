@@ -8,9 +8,18 @@ include_guard(GLOBAL)
 # Writes each snippet of the README fenced as ```<language>, in order, to
 # <directory>/<stem><n><extension>, n from 1, and sets <out> to the list of the files. The
 # snippets are found by position and never pass through a CMake list: C code is full of
-# semicolons. Also used by dotnet/ for the C# snippets.
+# semicolons. DOCUMENT <file> reads another Markdown file instead of the README. Also used by
+# dotnet/ for the C# snippets of the README and of dotnet/README.md.
 function(seriesfilters_readme_snippet_files language directory stem extension out)
+  cmake_parse_arguments(PARSE_ARGV 5 snippet "" "DOCUMENT" "")
   set(readme ${PROJECT_SOURCE_DIR}/README.md)
+  if(snippet_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "seriesfilters_readme_snippet_files: unknown arguments "
+                        "${snippet_UNPARSED_ARGUMENTS}")
+  endif()
+  if(snippet_DOCUMENT)
+    set(readme ${snippet_DOCUMENT})
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
   file(READ ${readme} text)
   set(fence "```${language}\n")

@@ -1,8 +1,8 @@
 # The WebAssembly module and the npm package (js/), built with Debian's emscripten in a nested
 # build of the project (<build>/wasm), with the library; and with the tests, their tests: the
 # tarball installed offline into fresh projects, its Node.js tests against the native table (bit
-# for bit), missing data, banks, saved states and the library's status texts, the README's
-# snippets as CommonJS and as an ES module, its TypeScript declarations under each module
+# for bit), missing data, banks, saved states and the library's status texts, the JavaScript
+# snippets of the docs (with the numbers they quote), its TypeScript declarations under each module
 # resolution, npm start's messages, and in Debian's chromium, headless, the chart page
 # (examples/web/), the script-tag build and an esbuild bundle for ES2020.
 # The npm packages of the tests (js/package-lock.json) are installed into js/node_modules by
@@ -98,7 +98,8 @@ add_test(NAME js.SavedStates COMMAND ${SERIESFILTERS_NODE} --test saved.test.mjs
 # status included, each status forced through the module's wrapped exports.
 add_test(NAME js.Statuses COMMAND ${SERIESFILTERS_NODE} --test statuses.test.mjs
          WORKING_DIRECTORY ${js_consumer})
-# The README's snippets, each in a project of its own made by npm init -y.
+# The JavaScript snippets of README.md, js/README.md and docs/javascript.md, each in a project of
+# its own made by npm init -y, and the numbers that those docs quote from the build.
 add_test(NAME js.ReadmeSnippets
          COMMAND ${SERIESFILTERS_NODE} --test ${PROJECT_SOURCE_DIR}/js/test/readme.test.mjs
          WORKING_DIRECTORY ${js_stage})
