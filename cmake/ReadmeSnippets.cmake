@@ -86,18 +86,36 @@ function(seriesfilters_readme_snippet_tests)
 endfunction()
 
 # Each Python snippet of the README, run by <python> from the project's root with the package
-# that <python> imports. FIXTURES: the test fixtures that set that up; ENVIRONMENT: name=value
+# that <python> imports; with DOCUMENT <file> (a page of docs/), each snippet of that page instead,
+# in a fresh directory of its own that has the project's data/ beside it, so that the files a
+# recipe writes stay there. FIXTURES: the test fixtures that set that up; ENVIRONMENT: name=value
 # settings for the tests.
 function(seriesfilters_readme_python_snippet_tests python)
-  cmake_parse_arguments(PARSE_ARGV 1 snippet "" "" "FIXTURES;ENVIRONMENT")
-  seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/readme readme_snippet_ .py
-                                     snippets)
+  cmake_parse_arguments(PARSE_ARGV 1 snippet "" "DOCUMENT" "FIXTURES;ENVIRONMENT")
+  if(snippet_DOCUMENT)
+    get_filename_component(page ${snippet_DOCUMENT} NAME_WE)
+    seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/docs ${page}_snippet_ .py
+                                       snippets DOCUMENT ${snippet_DOCUMENT})
+    set(prefix docs.${page}.PythonSnippet)
+  else()
+    seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/readme readme_snippet_ .py
+                                       snippets)
+    set(prefix readme.PythonSnippet)
+  endif()
+  set(number 0)
   foreach(file IN LISTS snippets)
-    get_filename_component(name ${file} NAME_WE)
-    string(REPLACE "readme_snippet_" "" number ${name})
-    add_test(NAME readme.PythonSnippet${number} COMMAND ${python} ${file}
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(readme.PythonSnippet${number} PROPERTIES
+    math(EXPR number "${number} + 1")
+    if(snippet_DOCUMENT)
+      set(scratch ${PROJECT_BINARY_DIR}/docs/${page}_snippet_${number}.run)
+      set(run "rm -rf \"$1\" && mkdir -p \"$1\" && ln -s \"$2/data\" \"$1/data\" && cd \"$1\"")
+      add_test(NAME ${prefix}${number}
+               COMMAND sh -c "${run} && exec \"$3\" \"$4\"" snippet ${scratch} ${PROJECT_SOURCE_DIR}
+                       ${python} ${file})
+    else()
+      add_test(NAME ${prefix}${number} COMMAND ${python} ${file}
+               WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    endif()
+    set_tests_properties(${prefix}${number} PROPERTIES
       ENVIRONMENT "${snippet_ENVIRONMENT}" FIXTURES_REQUIRED "${snippet_FIXTURES}")
   endforeach()
 endfunction()
