@@ -93,10 +93,12 @@ endfunction()
 function(seriesfilters_readme_python_snippet_tests python)
   cmake_parse_arguments(PARSE_ARGV 1 snippet "" "DOCUMENT" "FIXTURES;ENVIRONMENT")
   if(snippet_DOCUMENT)
-    get_filename_component(page ${snippet_DOCUMENT} NAME_WE)
+    file(RELATIVE_PATH page ${PROJECT_SOURCE_DIR} ${snippet_DOCUMENT})
+    string(REGEX REPLACE "\\.md$" "" page "${page}")
+    string(REPLACE "/" "." page "${page}")  # docs/python.md: docs.python
     seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/docs ${page}_snippet_ .py
                                        snippets DOCUMENT ${snippet_DOCUMENT})
-    set(prefix docs.${page}.PythonSnippet)
+    set(prefix ${page}.PythonSnippet)
   else()
     seriesfilters_readme_snippet_files(python ${PROJECT_BINARY_DIR}/readme readme_snippet_ .py
                                        snippets)

@@ -80,6 +80,8 @@ set_tests_properties(python.BenchmarkPeers PROPERTIES
   FIXTURES_REQUIRED python_index_venv ENVIRONMENT "${clean_environment}" TIMEOUT 600)
 seriesfilters_readme_python_snippet_tests(${venvs}/index/bin/python
   FIXTURES python_index_venv ENVIRONMENT ${clean_environment})
-seriesfilters_readme_python_snippet_tests(${venvs}/index/bin/python
-  DOCUMENT ${PROJECT_SOURCE_DIR}/docs/python.md
-  FIXTURES python_index_venv ENVIRONMENT ${clean_environment})
+foreach(page docs/python.md python/README.md)
+  seriesfilters_readme_python_snippet_tests(${venvs}/index/bin/python
+    DOCUMENT ${PROJECT_SOURCE_DIR}/${page}
+    FIXTURES python_index_venv ENVIRONMENT ${clean_environment})
+endforeach()
