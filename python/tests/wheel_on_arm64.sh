@@ -3,9 +3,7 @@
 # (python/tools/arm64_root.sh) under qemu-aarch64, a fresh virtual environment whose python runs
 # that interpreter under qemu (so that the suite's subprocesses do too), the wheel installed there
 # by pip with the index's aarch64 numpy, pandas and pytest, then the table of bits written there
-# (wheel_bits.py) compared with the x86-64 build's, and the suite's tests of the functions, banks
-# and analysis against it (the streams' too would take qemu some twenty minutes; wheel_bits.py
-# runs a stream of each filter).
+# (wheel_bits.py) compared with the x86-64 build's, and the suite against it (7 minutes here).
 # Usage: wheel_on_arm64.sh <the distributions' folder> <ARM64 root> <qemu-aarch64> <python/tests>
 #                          <python3> <the x86-64 build's staged package folder> <work directory>
 set -euo pipefail
@@ -34,5 +32,4 @@ if ! cmp -s "$work/x86_64.txt" "$work/arm64.txt"; then
   exit 1
 fi
 echo "the same bits as the x86-64 build: $(wc -l <"$work/arm64.txt") lines"
-SUITE_FILES="test_seriesfilters.py test_banks.py test_analysis.py" \
-  bash "$(dirname "$0")/suite_installed.sh" "$work/venv/bin/python" "$tests"
+bash "$(dirname "$0")/suite_installed.sh" "$work/venv/bin/python" "$tests"

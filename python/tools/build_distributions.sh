@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Python distributions as a release makes them: python -m build writes the sdist, then builds
 # each wheel from it (with build isolation: pip fetches scikit-build-core and CMake from the
-# index), which shows that the sdist carries everything. The wheels are compiled by Zig's clang
-# (the index's ziglang, tools/zig-toolchain.cmake) for glibc 2.17, one per architecture: x86-64,
+# index), which shows that the sdist carries everything. The wheels are linked by Zig (the
+# index's ziglang, tools/zig-toolchain.cmake) against glibc 2.17, one per architecture: x86-64,
 # and aarch64 where an ARM64 root with Debian's CPython headers is given (tools/arm64_root.sh).
+# The libraries' sources are compiled by g++ (g++, aarch64-linux-gnu-g++) where it is installed,
+# whose many-series kernels are faster than clang's, the compiled module by Zig's clang.
 # Their compiled module uses the stable ABI (cp310-abi3). auditwheel repairs each wheel and tags
 # it manylinux_2_17. Writes the sdist and the repaired wheels, and nothing else, into <out dir>;
 # the tools' virtual environment is made once and kept.
@@ -57,15 +59,16 @@ run "$work/sdist.log" "$venv/bin/python" -m build --sdist --outdir "$work/dist" 
 sdist=$(ls "$work"/dist/*.tar.gz)
 
 host_include=$("$venv/bin/python" -c "import sysconfig; print(sysconfig.get_paths()['include'])")
-targets=("x86_64|$(headers "$host_include" /usr/include "$work/headers-x86_64")|")
+targets=("x86_64|$(headers "$host_include" /usr/include "$work/headers-x86_64")||$(command -v g++ || true)")
 if [ -n "$arm64_root" ]; then
   include=$(ls -d "$arm64_root"/usr/include/python3.*[0-9])
-  targets+=("aarch64|$(headers "$include" "$arm64_root/usr/include" "$work/headers-aarch64")|linux-aarch64")
+  targets+=("aarch64|$(headers "$include" "$arm64_root/usr/include" "$work/headers-aarch64")|linux-aarch64|$(command -v aarch64-linux-gnu-g++ || true)")
 fi
 for target in "${targets[@]}"; do
-  IFS='|' read -r arch include host_platform <<<"$target"
+  IFS='|' read -r arch include host_platform gcc <<<"$target"
+  [ -n "$gcc" ] || echo "note: no g++ for $arch; Zig's clang compiles its libraries (slower kernels)" >&2
   # _PYTHON_HOST_PLATFORM names the wheel's platform where it is not this machine's.
-  run "$work/wheel-$arch.log" env SERIESFILTERS_ZIG="$zig" \
+  run "$work/wheel-$arch.log" env SERIESFILTERS_ZIG="$zig" SERIESFILTERS_ZIG_GCC="$gcc" \
     SERIESFILTERS_ZIG_TARGET="$arch-linux-gnu.$glibc" ${host_platform:+_PYTHON_HOST_PLATFORM=$host_platform} \
     "$venv/bin/python" -m build --wheel --outdir "$work/wheels-$arch" \
     -C cmake.define.CMAKE_TOOLCHAIN_FILE="$source/tools/zig-toolchain.cmake" \
