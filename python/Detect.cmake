@@ -1,8 +1,9 @@
 # Finds the Python the package is built and tested with: $SERIESFILTERS_PYTHON_EXECUTABLE if set,
 # else Debian's own /usr/bin/python3 (with python3-numpy), else the first python3 on the PATH.
 # Sets SERIESFILTERS_PYTHON (the interpreter), SERIESFILTERS_PYTHON_INCLUDE_DIR and
-# SERIESFILTERS_PYTHON_SUFFIX (the compiled module's file suffix), and SERIESFILTERS_PYTHON_FOUND
-# when the interpreter has numpy and its headers for C extensions are installed (python3-dev).
+# SERIESFILTERS_PYTHON_SUFFIX (the compiled module's file suffix: .abi3.so, for the stable ABI), and
+# SERIESFILTERS_PYTHON_FOUND when the interpreter is CPython 3.10 or later with numpy and its
+# headers for C extensions are installed (python3-dev).
 include_guard(GLOBAL)
 
 set(SERIESFILTERS_PYTHON_FOUND OFF)
@@ -19,19 +20,17 @@ foreach(candidate IN LISTS candidates)
   endif()
   execute_process(
     COMMAND ${python_candidate} -c
-            "import sysconfig, numpy; print(sysconfig.get_paths()['include']); print(sysconfig.get_config_var('EXT_SUFFIX'))"
+            "import sys, sysconfig, numpy; assert sys.version_info >= (3, 10) and sys.implementation.name == 'cpython'; print(sysconfig.get_paths()['include'])"
     OUTPUT_VARIABLE python_config OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed
     ERROR_QUIET)
   if(failed)
     continue()
   endif()
-  string(REPLACE "\n" ";" python_config "${python_config}")
-  list(GET python_config 0 python_include)
-  list(GET python_config 1 python_suffix)
+  set(python_include ${python_config})
   if(EXISTS ${python_include}/Python.h)
     set(SERIESFILTERS_PYTHON ${python_candidate})
     set(SERIESFILTERS_PYTHON_INCLUDE_DIR ${python_include})
-    set(SERIESFILTERS_PYTHON_SUFFIX ${python_suffix})
+    set(SERIESFILTERS_PYTHON_SUFFIX .abi3.so)
     set(SERIESFILTERS_PYTHON_FOUND ON)
     break()
   endif()

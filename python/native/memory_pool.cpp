@@ -2,6 +2,8 @@
 // huge pages, kept after their arrays die (the most recent, up to kPoolLimit bytes in all) so that
 // the next result of the same size finds its pages mapped instead of having the kernel zero new
 // ones as the workers first write them. Taken and given back with the interpreter lock held.
+// A block shows its memory to numpy through __array_interface__ (the stable ABI of Python 3.10
+// has no buffer protocol), and block() hands out the numpy array of its bytes.
 #include "memory_pool.h"
 
 #include <cstdlib>
@@ -54,23 +56,32 @@ void BlockDealloc(PyObject* self) {
     }
   }
   PyTypeObject* type = Py_TYPE(self);
-  type->tp_free(self);
+  auto free = reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free));
+  free(self);
   Py_DECREF(type);
 }
 
-int BlockGetBuffer(PyObject* self, Py_buffer* view, int flags) {
+// __array_interface__: the block's bytes, writable, as numpy.asarray reads them.
+PyObject* BlockInterface(PyObject* self, void*) {
   Block* block = reinterpret_cast<Block*>(self);
-  return PyBuffer_FillInfo(view, self, block->data, static_cast<Py_ssize_t>(block->size), 0, flags);
+  return Py_BuildValue("{s:(n),s:s,s:(NO),s:i}", "shape", static_cast<Py_ssize_t>(block->size),
+                       "typestr", "|u1", "data", PyLong_FromVoidPtr(block->data), Py_False,
+                       "version", 3);
 }
+
+PyGetSetDef blockProperties[] = {
+    {const_cast<char*>("__array_interface__"), BlockInterface, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
 PyType_Slot blockSlots[] = {
     {Py_tp_dealloc, reinterpret_cast<void*>(BlockDealloc)},
     {Py_tp_doc, const_cast<char*>("Result memory, given back to a pool when its arrays die.")},
-    {Py_bf_getbuffer, reinterpret_cast<void*>(BlockGetBuffer)},
+    {Py_tp_getset, blockProperties},
     {0, nullptr}};
 PyType_Spec blockSpec = {"seriesfilters._native.Block", sizeof(Block), 0, Py_TPFLAGS_DEFAULT,
                          blockSlots};
 PyTypeObject* blockType = nullptr;
+PyObject* asArray = nullptr;  // numpy.asarray
 
 }  // namespace
 
@@ -103,7 +114,15 @@ PyObject* NewBlock(PyObject*, PyObject* argument) {
   }
   result->data = data;
   result->size = size;
-  return reinterpret_cast<PyObject*>(result);
+  if (asArray == nullptr) {
+    PyObject* numpy = PyImport_ImportModule("numpy");
+    asArray = numpy == nullptr ? nullptr : PyObject_GetAttrString(numpy, "asarray");
+    Py_XDECREF(numpy);
+  }
+  PyObject* bytes =
+      asArray == nullptr ? nullptr : PyObject_CallFunctionObjArgs(asArray, result, nullptr);
+  Py_DECREF(result);  // the array holds it, and gives its memory back when it dies
+  return bytes;
 }
 
 }  // namespace seriesfilters::python

@@ -10,9 +10,8 @@ namespace seriesfilters::python {
 // Creates the type of the blocks; false with a Python error set when it cannot.
 bool InitMemoryPool();
 
-// block(size): a Python object exposing at least size writable bytes through the buffer
-// protocol, from the pool when it holds a block of that many units. Called with the interpreter
-// lock held.
+// block(size): a numpy uint8 array of at least size writable bytes, from the pool when it holds a
+// block of that many units. Called with the interpreter lock held.
 PyObject* NewBlock(PyObject* module, PyObject* size);
 
 }  // namespace seriesfilters::python

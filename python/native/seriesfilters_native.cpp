@@ -117,7 +117,6 @@ static_assert(sizeof exports / sizeof exports[0] == kExportCount);
 bool bound = false;
 PyObject* arrayType = nullptr;  // numpy.ndarray
 PyObject* newArray = nullptr;   // numpy.empty
-PyObject* float32 = nullptr;    // numpy.float32's dtype
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
@@ -164,42 +163,88 @@ void MarkGaps(const Export& entry, const T* source, int64_t step, float* y, int3
   }
 }
 
-// A buffer view that releases itself.
-struct View {
-  Py_buffer buffer{};
-  bool held = false;
-  View() = default;
-  View(const View&) = delete;
-  View& operator=(const View&) = delete;
-  ~View() {
-    if (held) PyBuffer_Release(&buffer);
+// numpy's array object as numpy's C API lays it out for every compiled extension
+// (PyArrayObject_fields, the same in numpy 1.x and 2.x). The stable ABI of Python 3.10 has no
+// buffer protocol, so the module reads an array's address, shape and strides from here; bind
+// checks this reading against numpy's own __array_interface__ before anything relies on it.
+struct NumpyArray {
+  PyObject_HEAD char* data;
+  int nd;
+  Py_ssize_t* dimensions;
+  Py_ssize_t* strides;
+  PyObject* base;
+  PyObject* descr;
+  int flags;
+};
+constexpr int kCContiguous = 0x0001;  // NPY_ARRAY_C_CONTIGUOUS
+constexpr int kWriteable = 0x0400;    // NPY_ARRAY_WRITEABLE
+
+// The element types the module takes, and their numpy dtypes, given by bind.
+enum class Kind { kFloat32, kFloat64, kInt32, kInt64, kBool, kOther };
+constexpr int kKinds = static_cast<int>(Kind::kOther);
+constexpr Py_ssize_t kItemSize[kKinds] = {4, 8, 4, 8, 1};
+std::array<PyObject*, kKinds> dtypes{};
+constexpr const char* kDtypeNames[kKinds] = {"float32", "float64", "int32", "int64", "bool"};
+
+Kind KindOf(PyObject* descr) {
+  for (int k = 0; k < kKinds; ++k) {
+    if (descr == dtypes[k]) return static_cast<Kind>(k);
   }
-  bool Get(PyObject* object, int flags) {
-    held = PyObject_GetBuffer(object, &buffer, flags) == 0;
-    return held;
+  // A dtype made apart from numpy's own instances (unpickled, say) that equals one of them.
+  for (int k = 0; k < kKinds; ++k) {
+    int equal = dtypes[k] == nullptr ? 0 : PyObject_RichCompareBool(descr, dtypes[k], Py_EQ);
+    if (equal < 0) PyErr_Clear();
+    if (equal > 0) return static_cast<Kind>(k);
   }
-  char Format() const {
-    const char* f = buffer.format ? buffer.format : "B";
-    if (*f == '<' || *f == '=' || *f == '@') ++f;
-    return f[1] == '\0' ? f[0] : '?';
+  return Kind::kOther;
+}
+
+// A numpy array as the module reads it: borrowed from an argument, valid during the call.
+struct Array {
+  char* data = nullptr;
+  int ndim = 0;
+  const Py_ssize_t* shape = nullptr;
+  const Py_ssize_t* strides = nullptr;
+  Kind kind = Kind::kOther;
+  Py_ssize_t itemsize = 0;
+  bool contiguous = false;  // C-contiguous
+  bool writable = false;
+  // False, with no error set, when object is not a numpy array (or subclass).
+  bool Get(PyObject* object) {
+    if (arrayType == nullptr ||
+        !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(arrayType)))
+      return false;
+    const auto* array = reinterpret_cast<const NumpyArray*>(object);
+    data = array->data;
+    ndim = array->nd;
+    shape = array->dimensions;
+    strides = array->strides;
+    kind = KindOf(array->descr);
+    itemsize = kind == Kind::kOther ? 0 : kItemSize[static_cast<int>(kind)];
+    contiguous = (array->flags & kCContiguous) != 0;
+    writable = (array->flags & kWriteable) != 0;
+    return true;
   }
-  bool IsFloat() const { return Format() == 'f' && buffer.itemsize == 4; }
-  bool IsDouble() const { return Format() == 'd' && buffer.itemsize == 8; }
-  // The bytes [low, high) that the view spans, relative to buf.
+  bool IsFloat() const { return kind == Kind::kFloat32; }
+  bool IsDouble() const { return kind == Kind::kFloat64; }
+  // A contiguous 1-D array of `count` elements of that kind.
+  bool IsVector(Kind wanted, Py_ssize_t count) const {
+    return kind == wanted && ndim == 1 && shape[0] == count && contiguous;
+  }
+  // The bytes [low, high) that the array spans, relative to data.
   void Span(Py_ssize_t& low, Py_ssize_t& high) const {
     low = 0;
-    high = buffer.itemsize;
-    for (int d = 0; d < buffer.ndim; ++d) {
-      Py_ssize_t extent = buffer.shape[d] - 1;
-      if (buffer.shape[d] == 0) {
+    high = itemsize;
+    for (int d = 0; d < ndim; ++d) {
+      Py_ssize_t extent = shape[d] - 1;
+      if (shape[d] == 0) {
         high = low;
         return;
       }
-      Py_ssize_t step = buffer.strides ? buffer.strides[d] : 0;
-      if (step >= 0) {
-        high += extent * step;
+      if (strides[d] >= 0) {
+        high += extent * strides[d];
       } else {
-        low += extent * step;
+        low += extent * strides[d];
       }
     }
   }
@@ -226,36 +271,91 @@ PyObject* Names(PyObject*, PyObject*) {
       Py_DECREF(names);
       return nullptr;
     }
-    PyTuple_SET_ITEM(names, k, name);
+    PyTuple_SetItem(names, k, name);  // cannot fail: a new tuple, k in range
   }
   return names;
 }
 
+// The address numpy's __array_interface__ gives for an array, or nullptr.
+void* InterfaceAddress(PyObject* array) {
+  PyObject* interface = PyObject_GetAttrString(array, "__array_interface__");
+  if (interface == nullptr) return nullptr;
+  PyObject* data = PyDict_GetItemString(interface, "data");  // (address, read-only)
+  void* address = nullptr;
+  if (data != nullptr && PyTuple_Check(data) && PyTuple_Size(data) == 2)
+    address = PyLong_AsVoidPtr(PyTuple_GetItem(data, 0));
+  Py_DECREF(interface);
+  return address;
+}
+
+// Whether Array reads a new 2x3 float32 array and its transpose as numpy describes them: the
+// address, shape, strides, dtype, contiguity and writability.
+bool ReadsNumpyArrays() {
+  PyObject* probe = PyObject_CallFunction(newArray, "(ii)O", 2, 3, dtypes[0]);
+  if (probe == nullptr) return false;
+  PyObject* transposed = PyObject_GetAttrString(probe, "T");
+  bool agrees = transposed != nullptr;
+  struct Expected {
+    PyObject* object;
+    Py_ssize_t shape[2], strides[2];
+    bool contiguous;
+  } expected[] = {{probe, {2, 3}, {12, 4}, true}, {transposed, {3, 2}, {4, 12}, false}};
+  for (const Expected& e : expected) {
+    Array a;
+    agrees = agrees && a.Get(e.object) && a.ndim == 2 && a.IsFloat() && a.shape[0] == e.shape[0] &&
+             a.shape[1] == e.shape[1] && a.strides[0] == e.strides[0] &&
+             a.strides[1] == e.strides[1] && a.contiguous == e.contiguous && a.writable &&
+             a.data == InterfaceAddress(e.object);
+  }
+  Py_XDECREF(transposed);
+  Py_DECREF(probe);
+  PyErr_Clear();
+  return agrees;
+}
+
 // bind(exports, many, skip_nan, many_skip_nan, ndarray, empty, float32): the addresses of the
 // exports, of the many-series functions and of their forms that skip NaN, in ordinal order, and
-// what the fast path makes its results with.
+// what the fast path makes its results with (the other dtypes come from numpy.dtype).
 PyObject* Bind(PyObject*, PyObject* args) {
-  constexpr int kKinds = 4;
-  std::array<PyObject*, kKinds> kinds{};
+  constexpr int kForms = 4;
+  std::array<PyObject*, kForms> forms{};
   PyObject *type, *empty, *dtype;
-  if (!PyArg_ParseTuple(args, "O!O!O!O!OOO", &PyTuple_Type, &kinds[0], &PyTuple_Type, &kinds[1],
-                        &PyTuple_Type, &kinds[2], &PyTuple_Type, &kinds[3], &type, &empty, &dtype))
+  if (!PyArg_ParseTuple(args, "O!O!O!O!OOO", &PyTuple_Type, &forms[0], &PyTuple_Type, &forms[1],
+                        &PyTuple_Type, &forms[2], &PyTuple_Type, &forms[3], &type, &empty, &dtype))
     return nullptr;
-  for (PyObject* kind : kinds) {
-    if (PyTuple_GET_SIZE(kind) != kExportCount) {
+  for (PyObject* form : forms) {
+    if (PyTuple_Size(form) != kExportCount) {
       PyErr_Format(PyExc_ValueError, "bind needs %d addresses of each kind", kExportCount);
       return nullptr;
     }
   }
-  std::array<void*, kKinds * kExportCount> addresses{};
-  for (int k = 0; k < kKinds * kExportCount; ++k) {
-    PyObject* item = PyTuple_GET_ITEM(kinds[k / kExportCount], k % kExportCount);
+  std::array<void*, kForms * kExportCount> addresses{};
+  for (int k = 0; k < kForms * kExportCount; ++k) {
+    PyObject* item = PyTuple_GetItem(forms[k / kExportCount], k % kExportCount);
     addresses[k] = PyLong_AsVoidPtr(item);
     if (addresses[k] == nullptr) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null address");
       return nullptr;
     }
   }
+  std::array<PyObject*, kKinds> made{};
+  PyObject* numpy = PyImport_ImportModule("numpy");
+  PyObject* dtypeOf = numpy == nullptr ? nullptr : PyObject_GetAttrString(numpy, "dtype");
+  if (dtypeOf == nullptr) {
+    Py_XDECREF(numpy);
+    return nullptr;
+  }
+  for (int k = 0; k < kKinds; ++k) {
+    made[k] =
+        k == 0 ? (Py_INCREF(dtype), dtype) : PyObject_CallFunction(dtypeOf, "s", kDtypeNames[k]);
+    if (made[k] == nullptr) {
+      for (PyObject* d : made) Py_XDECREF(d);
+      Py_DECREF(dtypeOf);
+      Py_DECREF(numpy);
+      return nullptr;
+    }
+  }
+  Py_DECREF(dtypeOf);
   for (int k = 0; k < kExportCount; ++k) {
     exports[k].one = addresses[k];
     exports[k].many = addresses[kExportCount + k];
@@ -264,10 +364,25 @@ PyObject* Bind(PyObject*, PyObject* args) {
   }
   Py_INCREF(type);
   Py_INCREF(empty);
-  Py_INCREF(dtype);
-  Py_XSETREF(arrayType, type);
-  Py_XSETREF(newArray, empty);
-  Py_XSETREF(float32, dtype);
+  Py_XDECREF(arrayType);
+  Py_XDECREF(newArray);
+  arrayType = type;
+  newArray = empty;
+  for (int k = 0; k < kKinds; ++k) {
+    Py_XDECREF(dtypes[k]);
+    dtypes[k] = made[k];
+  }
+  if (!ReadsNumpyArrays()) {
+    PyObject* version = PyObject_GetAttrString(numpy, "__version__");
+    PyErr_Format(PyExc_ImportError,
+                 "seriesfilters._native: numpy %S lays out its arrays otherwise than this module "
+                 "reads them; set SERIESFILTERS_NO_NATIVE=1 to use the ctypes path",
+                 version != nullptr ? version : Py_None);
+    Py_XDECREF(version);
+    Py_DECREF(numpy);
+    return nullptr;
+  }
+  Py_DECREF(numpy);
   bound = true;
   Py_RETURN_NONE;
 }
@@ -303,22 +418,24 @@ bool ReadParams(const Export& entry, PyObject* const* args, Py_ssize_t count, bo
   return true;
 }
 
-// Whether the byte ranges of two buffers overlap.
-bool Overlap(const Py_buffer& a, const Py_buffer& b) {
-  const char* a0 = static_cast<const char*>(a.buf);
-  const char* b0 = static_cast<const char*>(b.buf);
-  return a.len > 0 && b.len > 0 && a0 < b0 + b.len && b0 < a0 + a.len;
+// Whether the bytes that two arrays span overlap.
+bool Overlap(const Array& a, const Array& b) {
+  Py_ssize_t aLow, aHigh, bLow, bHigh;
+  a.Span(aLow, aHigh);
+  b.Span(bLow, bHigh);
+  return aLow < aHigh && bLow < bHigh && a.data + aLow < b.data + bHigh &&
+         b.data + bLow < a.data + aHigh;
 }
 
 // Filters one contiguous float32 or float64 series `in` into `out` (float32, the same length),
 // with NaN elements as gaps when skip is set. Returns false with an error set when it cannot
 // obtain scratch memory.
-bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bool skip) {
-  int32_t n = static_cast<int32_t>(in.buffer.shape[0]);
-  const float* x = static_cast<const float*>(in.buffer.buf);
+bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, bool skip) {
+  int32_t n = static_cast<int32_t>(in.shape[0]);
+  const float* x = reinterpret_cast<const float*>(in.data);
   std::vector<float> scratch;  // an oscillator's float64 input rounded to float32
   if (in.IsDouble()) {         // rounded to float32 into the output and filtered in place
-    const double* source = static_cast<const double*>(in.buffer.buf);
+    const double* source = reinterpret_cast<const double*>(in.data);
     float* rounded = y;
     if (entry.mayLeaveAll) {
       try {
@@ -337,9 +454,9 @@ bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bo
     entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
     AfterCall(entry, y, n, skip);
     if (skip && in.IsDouble()) {
-      MarkGaps(entry, static_cast<const double*>(in.buffer.buf), 1, y, n);
+      MarkGaps(entry, reinterpret_cast<const double*>(in.data), 1, y, n);
     } else if (skip) {
-      MarkGaps(entry, static_cast<const float*>(in.buffer.buf), 1, y, n);
+      MarkGaps(entry, reinterpret_cast<const float*>(in.data), 1, y, n);
     }
   };
   if (n < 4096) {  // releasing the lock costs more than filtering a short series
@@ -353,10 +470,9 @@ bool FilterOne(const Export& entry, const View& in, float* y, const Param* p, bo
 }
 
 // Whether `in` is one series the fast path and one() take: 1-D, float32 or float64, contiguous.
-bool IsOneSeries(const View& in) {
-  return in.buffer.ndim == 1 && (in.IsFloat() || in.IsDouble()) &&
-         (in.buffer.shape[0] <= 1 || in.buffer.strides[0] == in.buffer.itemsize) &&
-         in.buffer.shape[0] <= INT32_MAX;
+bool IsOneSeries(const Array& in) {
+  return in.ndim == 1 && (in.IsFloat() || in.IsDouble()) &&
+         (in.shape[0] <= 1 || in.strides[0] == in.itemsize) && in.shape[0] <= INT32_MAX;
 }
 
 // call(ordinal, series, out, skip, *parameters): the whole call for the common case, a 1-D
@@ -383,37 +499,30 @@ PyObject* Call(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
   }
-  View in;
-  if (!in.Get(series, PyBUF_RECORDS_RO)) {
-    PyErr_Clear();
-    Py_RETURN_NONE;
-  }
-  if (!IsOneSeries(in)) Py_RETURN_NONE;
+  Array in;
+  if (!in.Get(series) || !IsOneSeries(in)) Py_RETURN_NONE;
   PyObject* result;
   if (out == Py_None) {
-    PyObject* length = PyLong_FromSsize_t(in.buffer.shape[0]);
+    PyObject* length = PyLong_FromSsize_t(in.shape[0]);
     if (length == nullptr) return nullptr;
-    PyObject* shape[] = {length, float32};
-    result = PyObject_Vectorcall(newArray, shape, 2, nullptr);
+    result = PyObject_CallFunctionObjArgs(newArray, length, dtypes[0], nullptr);
     Py_DECREF(length);
     if (result == nullptr) return nullptr;
   } else {
     result = out;
     Py_INCREF(result);
   }
-  View target;
-  if (!target.Get(result, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) {
+  Array target;
+  if (!target.Get(result) || !target.IsVector(Kind::kFloat32, in.shape[0]) || !target.writable ||
+      Overlap(in, target)) {
     Py_DECREF(result);
-    if (out == Py_None) return nullptr;
-    PyErr_Clear();
+    if (out == Py_None) {
+      PyErr_SetString(PyExc_RuntimeError, "numpy.empty made no float32 array");
+      return nullptr;
+    }
     Py_RETURN_NONE;
   }
-  if (!target.IsFloat() || target.buffer.len != 4 * in.buffer.shape[0] ||
-      Overlap(in.buffer, target.buffer)) {
-    Py_DECREF(result);
-    Py_RETURN_NONE;
-  }
-  if (!FilterOne(*entry, in, static_cast<float*>(target.buffer.buf), p, skip == Py_True)) {
+  if (!FilterOne(*entry, in, reinterpret_cast<float*>(target.data), p, skip == Py_True)) {
     Py_DECREF(result);
     return nullptr;
   }
@@ -434,18 +543,14 @@ PyObject* One(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (!ReadParams(*entry, args + 4, nargs - 4, false, p)) return nullptr;
   int skip = PyObject_IsTrue(args[3]);
   if (skip < 0) return nullptr;
-  View in, out;
-  if (!in.Get(args[1], PyBUF_RECORDS_RO)) {
-    PyErr_Clear();
-    Py_RETURN_FALSE;
-  }
-  if (!IsOneSeries(in)) Py_RETURN_FALSE;
-  if (!out.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) return nullptr;
-  if (out.buffer.len != 4 * in.buffer.shape[0] || !out.IsFloat()) {
-    PyErr_SetString(PyExc_ValueError, "out must be float32 of the input's length");
+  Array in, out;
+  if (!in.Get(args[1]) || !IsOneSeries(in)) Py_RETURN_FALSE;
+  if (!out.Get(args[2]) || !out.IsVector(Kind::kFloat32, in.shape[0]) || !out.writable) {
+    PyErr_SetString(PyExc_ValueError,
+                    "out must be a writable contiguous float32 array of the input's length");
     return nullptr;
   }
-  if (!FilterOne(*entry, in, static_cast<float*>(out.buffer.buf), p, skip != 0)) return nullptr;
+  if (!FilterOne(*entry, in, reinterpret_cast<float*>(out.data), p, skip != 0)) return nullptr;
   Py_RETURN_TRUE;
 }
 
@@ -589,11 +694,8 @@ void RunAll(const Lanes& lanes, Py_ssize_t laneCount, double total, long workers
   }
 }
 
-bool CheckLaneArray(const View& view, char format, Py_ssize_t lanes, const char* name) {
-  char got = view.Format();
-  bool formatOk = format == 'q' ? (got == 'q' || got == 'l') && view.buffer.itemsize == 8
-                                : got == format && view.buffer.itemsize == 4;
-  if (!formatOk || view.buffer.ndim != 1 || view.buffer.shape[0] != lanes) {
+bool CheckLaneArray(const Array& array, Kind kind, Py_ssize_t lanes, const char* name) {
+  if (!array.IsVector(kind, lanes)) {
     PyErr_Format(PyExc_ValueError, "%s: one contiguous element per lane of the right type", name);
     return false;
   }
@@ -617,15 +719,17 @@ PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyErr_Format(PyExc_TypeError, "this export takes %d parameter arrays", entry->parameterCount);
     return nullptr;
   }
-  View x, xOffsets, counts, y, yOffsets;
-  std::array<View, kMostParameters> p;
-  if (!x.Get(args[1], PyBUF_RECORDS_RO) ||
-      !xOffsets.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) ||
-      !counts.Get(args[3], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) || !y.Get(args[4], PyBUF_RECORDS) ||
-      !yOffsets.Get(args[5], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT))
+  Array x, xOffsets, counts, y, yOffsets;
+  std::array<Array, kMostParameters> p;
+  bool arrays = x.Get(args[1]) && xOffsets.Get(args[2]) && counts.Get(args[3]) && y.Get(args[4]) &&
+                yOffsets.Get(args[5]);
+  for (int k = 0; k < entry->parameterCount; ++k) arrays = arrays && p[k].Get(args[kFixed + k]);
+  if (!arrays) {
+    PyErr_SetString(PyExc_TypeError,
+                    "many: x, the offsets, counts, out and the parameters must "
+                    "be numpy arrays");
     return nullptr;
-  for (int k = 0; k < entry->parameterCount; ++k)
-    if (!p[k].Get(args[kFixed + k], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) return nullptr;
+  }
   int skip = PyObject_IsTrue(args[6]);
   long workers = PyLong_AsLong(args[7]);
   long long xStep = PyLong_AsLongLong(args[8]);
@@ -634,31 +738,32 @@ PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     PyErr_SetString(PyExc_ValueError, "x_step must be positive");
     return nullptr;
   }
-  if (!(x.IsDouble() || x.IsFloat()) || !y.IsFloat()) {
-    PyErr_SetString(PyExc_ValueError, "x must be float32 or float64 and out float32");
+  if (!(x.IsDouble() || x.IsFloat()) || !y.IsFloat() || !y.writable) {
+    PyErr_SetString(PyExc_ValueError, "x must be float32 or float64 and out writable float32");
     return nullptr;
   }
-  Py_ssize_t laneCount = counts.buffer.ndim == 1 ? counts.buffer.shape[0] : -1;
-  if (laneCount < 0 || laneCount > INT32_MAX || !CheckLaneArray(counts, 'i', laneCount, "counts") ||
-      !CheckLaneArray(xOffsets, 'q', laneCount, "x_offsets") ||
-      !CheckLaneArray(yOffsets, 'q', laneCount, "out_offsets"))
+  Py_ssize_t laneCount = counts.ndim == 1 ? counts.shape[0] : -1;
+  if (laneCount < 0 || laneCount > INT32_MAX ||
+      !CheckLaneArray(counts, Kind::kInt32, laneCount, "counts") ||
+      !CheckLaneArray(xOffsets, Kind::kInt64, laneCount, "x_offsets") ||
+      !CheckLaneArray(yOffsets, Kind::kInt64, laneCount, "out_offsets"))
     return nullptr;
   for (int k = 0; k < entry->parameterCount; ++k)
-    if (!CheckLaneArray(p[k], entry->isFloat[k] ? 'f' : 'i', laneCount, "parameters"))
+    if (!CheckLaneArray(p[k], entry->isFloat[k] ? Kind::kFloat32 : Kind::kInt32, laneCount,
+                        "parameters"))
       return nullptr;
 
   Lanes lanes{entry,
-              static_cast<const char*>(x.buffer.buf),
-              static_cast<char*>(y.buffer.buf),
-              static_cast<const int64_t*>(xOffsets.buffer.buf),
-              static_cast<const int64_t*>(yOffsets.buffer.buf),
+              x.data,
+              y.data,
+              reinterpret_cast<const int64_t*>(xOffsets.data),
+              reinterpret_cast<const int64_t*>(yOffsets.data),
               static_cast<int64_t>(xStep),
-              static_cast<const int32_t*>(counts.buffer.buf),
+              reinterpret_cast<const int32_t*>(counts.data),
               {},
               skip != 0,
               x.IsDouble()};
-  for (int k = 0; k < entry->parameterCount; ++k)
-    lanes.p[k] = static_cast<const char*>(p[k].buffer.buf);
+  for (int k = 0; k < entry->parameterCount; ++k) lanes.p[k] = p[k].data;
   // Every lane must lie inside its buffers.
   Py_ssize_t xLow, xHigh, yLow, yHigh;
   x.Span(xLow, xHigh);
@@ -666,7 +771,7 @@ PyObject* Many(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   double total = 0;
   for (Py_ssize_t lane = 0; lane < laneCount; ++lane) {
     int64_t n = std::max<int32_t>(lanes.counts[lane], 0);
-    int64_t item = x.buffer.itemsize;
+    int64_t item = x.itemsize;
     int64_t xs = lanes.xOffsets[lane] * item, ys = lanes.yOffsets[lane] * 4;
     int64_t xEnd = xs + ((n - 1) * lanes.xStep + 1) * item;
     if (n > 0 && (xs < xLow || xEnd > xHigh || ys < yLow || ys + 4 * n > yHigh)) {
@@ -725,7 +830,7 @@ PyObject* Step(Function step, PyObject* const* args, Py_ssize_t nargs) {
     return nullptr;
   }
   float value = 0;
-  int32_t status = step(stream, static_cast<float>(PyFloat_AS_DOUBLE(args[1])), &value);
+  int32_t status = step(stream, static_cast<float>(PyFloat_AsDouble(args[1])), &value);
   if (status == SERIESFILTERS_STREAM_WRITTEN) return PyFloat_FromDouble(value);
   if (status == SERIESFILTERS_STREAM_UNWRITTEN) return PyFloat_FromDouble(kNan);
   Py_RETURN_NONE;
@@ -778,32 +883,24 @@ PyObject* Tick(Function tick, PyObject* const* args, Py_ssize_t nargs) {
     if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "a null bank");
     return nullptr;
   }
-  View bars, present, out;
-  if (!out.Get(args[3], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE)) return nullptr;
-  if (!out.IsFloat() || out.buffer.ndim != 1) {
-    PyErr_SetString(PyExc_ValueError, "out must be a 1-D float32 array");
+  Array bars, present, out;
+  if (!out.Get(args[3]) || !out.IsFloat() || out.ndim != 1 || !out.contiguous || !out.writable ||
+      out.shape[0] > INT32_MAX) {
+    PyErr_SetString(PyExc_ValueError, "out must be a writable contiguous 1-D float32 array");
     return nullptr;
   }
-  const Py_ssize_t symbols = out.buffer.shape[0];
-  if (!bars.Get(args[1], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) {
-    PyErr_Clear();
-    Py_RETURN_NONE;
-  }
-  if (!(bars.IsFloat() || bars.IsDouble()) || bars.buffer.ndim != 1 ||
-      bars.buffer.shape[0] != symbols || Overlap(bars.buffer, out.buffer))
+  const Py_ssize_t symbols = out.shape[0];
+  if (!bars.Get(args[1]) ||
+      !(bars.IsVector(Kind::kFloat32, symbols) || bars.IsVector(Kind::kFloat64, symbols)) ||
+      Overlap(bars, out))
     Py_RETURN_NONE;
   const uint8_t* mask = nullptr;
   if (args[2] != Py_None) {
-    if (!present.Get(args[2], PyBUF_C_CONTIGUOUS | PyBUF_FORMAT)) {
-      PyErr_Clear();
+    if (!present.Get(args[2]) || !present.IsVector(Kind::kBool, symbols) || Overlap(present, out))
       Py_RETURN_NONE;
-    }
-    if (present.Format() != '?' || present.buffer.itemsize != 1 || present.buffer.ndim != 1 ||
-        present.buffer.shape[0] != symbols || Overlap(present.buffer, out.buffer))
-      Py_RETURN_NONE;
-    mask = static_cast<const uint8_t*>(present.buffer.buf);
+    mask = reinterpret_cast<const uint8_t*>(present.data);
   }
-  float* values = static_cast<float*>(out.buffer.buf);
+  float* values = reinterpret_cast<float*>(out.data);
   const auto count = static_cast<int32_t>(symbols);
   int32_t stored = 0;
   auto run = [&]() -> bool {
@@ -815,9 +912,9 @@ PyObject* Tick(Function tick, PyObject* const* args, Py_ssize_t nargs) {
     } catch (const std::bad_alloc&) {
       return false;
     }
-    const float* input = static_cast<const float*>(bars.buffer.buf);
+    const float* input = reinterpret_cast<const float*>(bars.data);
     if (bars.IsDouble()) {  // rounded into out and ticked in place
-      const double* source = static_cast<const double*>(bars.buffer.buf);
+      const double* source = reinterpret_cast<const double*>(bars.data);
       for (int32_t s = 0; s < count; ++s) values[s] = static_cast<float>(source[s]);
       input = values;
     }

@@ -5,7 +5,7 @@ search path. The companion library ``seriesfilters_ext``: ``$SERIESFILTERS_EXT_L
 next to the main library that was loaded, else next to this package, else the system's library
 search path. The compiled module ``seriesfilters._native``: ``$SERIESFILTERS_NATIVE``, else the
 package's own; none with ``$SERIESFILTERS_NO_NATIVE`` set. Each is loaded once, on first use, and
-the errors say where they looked.
+the errors say where they looked, and why a file that is there did not load.
 """
 
 from __future__ import annotations
@@ -39,6 +39,33 @@ def library_names(stem: str = "seriesfilters") -> list[str]:
     return [f"lib{stem}.so.1", f"lib{stem}.so"]
 
 
+# ELF's machine numbers, for saying that a file is built for another processor.
+_ELF_MACHINES = {3: "x86", 62: "x86-64", 183: "aarch64", 40: "32-bit ARM", 243: "RISC-V",
+                 21: "64-bit PowerPC", 22: "s390x"}
+
+
+def _elf_machine(path) -> int | None:
+    try:
+        with open(path, "rb") as file:
+            header = file.read(20)
+    except OSError:
+        return None
+    if len(header) < 20 or header[:4] != b"\x7fELF":
+        return None
+    return int.from_bytes(header[18:20], "little" if header[5] == 1 else "big")
+
+
+def _why_not(path, error) -> str:
+    """Why the file at path did not load: the loader's error and, where the file is built for
+    another processor than this Python (the loader then says only that it cannot open it), that."""
+    theirs, mine = _elf_machine(path), _elf_machine(sys.executable)
+    if theirs is not None and mine is not None and theirs != mine:
+        def name(machine):
+            return _ELF_MACHINES.get(machine, f"ELF machine {machine}")
+        return f"it is built for {name(theirs)}, and this Python runs on {name(mine)} ({error})"
+    return str(error)
+
+
 def _open(stem, variable, directories, named_by, not_found):
     """Loads lib<stem> from the path in `variable`, else from the first of `directories` that
     holds it, else from the system's library path; returns (CDLL, path or name)."""
@@ -48,14 +75,18 @@ def _open(stem, variable, directories, named_by, not_found):
             return ctypes.CDLL(from_environment), from_environment
         except OSError as error:
             raise OSError(f"seriesfilters: cannot load {named_by} {variable} "
-                          f"({from_environment}): {error}") from error
+                          f"({from_environment}): {_why_not(from_environment, error)}") from error
     tried = []
     for directory in directories:
         for name in library_names(stem):
             candidate = directory / name
             tried.append(str(candidate))
             if candidate.exists():
-                return ctypes.CDLL(str(candidate)), str(candidate)
+                try:
+                    return ctypes.CDLL(str(candidate)), str(candidate)
+                except OSError as error:
+                    raise OSError(f"seriesfilters: cannot load {candidate}: "
+                                  f"{_why_not(candidate, error)}") from error
     found = ctypes.util.find_library(stem)
     for name in ([found] if found else []) + library_names(stem):
         tried.append(f"{name} (system library path)")
@@ -154,5 +185,11 @@ def _import_native():
         return module
     try:
         return importlib.import_module(name)
-    except ImportError:
-        return None
+    except ModuleNotFoundError as error:
+        if error.name != name:
+            raise
+        return None  # no compiled module: the ctypes path
+    except ImportError as error:  # there, but it does not load here
+        raise ImportError(f"seriesfilters: cannot load the compiled module {error.path}: "
+                          f"{_why_not(error.path, error)}; SERIESFILTERS_NO_NATIVE=1 takes the "
+                          f"ctypes path instead") from error

@@ -2,6 +2,7 @@
 # The Python suite against an installed copy of the package, from a directory where no source
 # tree is importable and with no variable naming a library: the copy in the environment must find
 # its own libraries and compiled module. With "mypy", also checks the type stubs with mypy.
+# $SUITE_FILES, where set, names the suite's files to run (all of them by default).
 # Usage: suite_installed.sh <the environment's python> <python/tests> [mypy]
 set -euo pipefail
 python=$1 tests=$2 mypy=${3:-}
@@ -32,4 +33,9 @@ if [ -n "$mypy" ]; then
   "$python" -m mypy --strict --ignore-missing-imports --warn-unused-ignores --no-incremental \
     --cache-dir=/dev/null "$tests/typing_usage.py"
 fi
-"$python" -m pytest -q -p no:cacheprovider "$tests" "$tests/cluster_dask.py"
+if [ -n "${SUITE_FILES:-}" ]; then
+  read -r -a files <<<"$SUITE_FILES"
+  "$python" -m pytest -q -p no:cacheprovider "${files[@]/#/$tests/}"
+else
+  "$python" -m pytest -q -p no:cacheprovider "$tests" "$tests/cluster_dask.py"
+fi

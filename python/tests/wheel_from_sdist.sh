@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Python distributions that the target packages made (python/tools/build_distributions.sh:
-# python -m build, the sdist and then the wheel from it, auditwheel repair): the sdist carries the
-# project's sources, the wheel is tagged manylinux, and the wheel, installed into a fresh virtual
-# environment made by Debian's python3 with its own numpy, pandas and Dask, passes the suite.
+# python -m build, the sdist and then the wheels from it, auditwheel repair): the sdist carries the
+# project's sources, the wheels are one per architecture, tagged for the stable ABI of CPython
+# 3.10 on and manylinux, and the x86-64 wheel, installed into a fresh virtual environment made by
+# Debian's python3 with its own numpy (1.x), pandas and Dask, passes the suite.
 # Usage: wheel_from_sdist.sh <the distributions' folder> <Debian's python3> <work directory>
 set -euo pipefail
 dist=$1 debian=$2 work=$3
@@ -18,11 +19,13 @@ for member in cpp/CMakeLists.txt cpp/src/catalogue.json cpp/include/seriesfilter
     exit 1
   }
 done
-repaired=$(ls "$dist"/seriesfilters-*.whl)
-case "$(basename "$repaired")" in
-  *-manylinux_*_x86_64.whl | *-manylinux_*_aarch64.whl) echo "repaired: $(basename "$repaired")" ;;
-  *) echo "auditwheel gave no manylinux tag: $repaired" >&2; exit 1 ;;
-esac
+for wheel in "$dist"/seriesfilters-*.whl; do
+  case "$(basename "$wheel")" in
+    *-cp310-abi3-*manylinux_*_x86_64.whl | *-cp310-abi3-*manylinux_*_aarch64.whl)
+      echo "repaired: $(basename "$wheel")" ;;
+    *) echo "not a cp310-abi3 manylinux wheel: $wheel" >&2; exit 1 ;;
+  esac
+done
 "$debian" -m venv --system-site-packages "$work/venv"
-"$work/venv/bin/python" -m pip install --quiet --no-index "$repaired"
+"$work/venv/bin/python" -m pip install --quiet --no-index "$(ls "$dist"/seriesfilters-*_x86_64.whl)"
 bash "$(dirname "$0")/suite_installed.sh" "$work/venv/bin/python" "$(dirname "$0")"
