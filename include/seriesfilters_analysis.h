@@ -17,7 +17,10 @@
  *     does not depend on. Returns the bars, SERIESFILTERS_BAD_ARGUMENT for a tolerance that is not
  *     in (0, 1), or a status where no figure says how fast the filter settles:
  *       SERIESFILTERS_NEVER_SETTLES  it does not settle within 2^20 bars, or settles to no number
- *                                    (parameters that make it unstable, NaN).
+ *                                    (parameters that make it unstable, NaN); the value it
+ *                                    settles to on a long history is one at which its elements
+ *                                    have stopped changing (OneEuroFilter with minPeriod 10^6
+ *                                    still climbs from 0 after 2^21 bars).
  *       SERIESFILTERS_STOPS_SHORT    its float recursion comes to rest farther than the tolerance
  *                                    from where it should settle: elements are floats, and where
  *                                    the poles lie very near 1, a bar's change rounds away and the

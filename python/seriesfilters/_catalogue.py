@@ -28,6 +28,7 @@ class Parameter:
     name: the Python name (``hp_period``); c_name: the library's (``hpPeriod``); type: ``int``
     (a length in bars, a C int32_t) or ``float`` (a factor, a C float); typical: the value that
     examples and benchmarks use; sensible: the range (low, high) outside which a tool warns, None
+    where unbounded; domain: the range (low, high), inclusive, where the filter is defined, None
     where unbounded; summary: one sentence."""
 
     name: str
@@ -36,6 +37,7 @@ class Parameter:
     typical: int | float
     sensible: tuple[int | float | None, int | float | None]
     summary: str
+    domain: tuple[int | float | None, int | float | None] = (None, None)
 
 
 @dataclass(frozen=True)
@@ -90,7 +92,8 @@ def _read(path: Path = CATALOGUE_FILE) -> tuple[Filter, ...]:
             Parameter(name=snake_case(p["name"]), c_name=p["name"],
                       type=int if p["type"] == "int32" else float,
                       typical=int(p["typical"]) if p["type"] == "int32" else float(p["typical"]),
-                      sensible=tuple(p["sensible"]), summary=_python_text(p["summary"], names))
+                      sensible=tuple(p["sensible"]), summary=_python_text(p["summary"], names),
+                      domain=tuple(p["domain"]))
             for p in entry["parameters"])
         filters.append(Filter(name=snake_case(entry["name"]), export=entry["name"],
                               ordinal=entry["ordinal"], summary=_python_text(entry["summary"],

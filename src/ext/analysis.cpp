@@ -46,14 +46,6 @@ float ValueAt(P& pipeline, int64_t i, float x) {
   return NextElement(pipeline, i < kRmsWindow ? static_cast<int32_t>(i) : kRmsWindow, x).value;
 }
 
-// What the pipeline settles to after a long history of level x.
-template <class P>
-double Settled(P pipeline, float x, int64_t horizon) {
-  float y = 0.0f;
-  for (int64_t i = 0; i < 2 * horizon; ++i) y = ValueAt(pipeline, i, x);
-  return y;
-}
-
 // Whether two states of a pipeline hold the same bits in every member (padding aside).
 template <class P>
 bool SameState(const P& a, const P& b) {
@@ -67,6 +59,27 @@ bool SameState(const P& a, const P& b) {
     });
   }
   return std::memcmp(bytes[0], bytes[1], sizeof(P)) == 0;
+}
+
+// What the pipeline settles to after a long history of level x: its value after 2 * horizon
+// bars, and whether it has come to rest there (its state repeats within kLongestCycle bars).
+// An average with a very long period may still be climbing from 0 by less than the tolerance
+// over the whole horizon; it is at rest only once its elements stop changing.
+struct SettledValue {
+  double value;
+  bool atRest;
+};
+
+template <class P>
+SettledValue Settled(P pipeline, float x, int64_t horizon) {
+  float y = 0.0f;
+  for (int64_t i = 0; i < 2 * horizon; ++i) y = ValueAt(pipeline, i, x);
+  const P there = pipeline;
+  for (int64_t i = 2 * horizon; i < 2 * horizon + kLongestCycle; ++i) {
+    ValueAt(pipeline, i, x);
+    if (SameState(pipeline, there)) return {y, true};
+  }
+  return {y, false};
 }
 
 // One run of the test: level `before` until bar `step`, `after` from then on, for `horizon` bars.
@@ -121,12 +134,15 @@ int32_t SettlingBars(const P& full, double tolerance) {
   const auto level = static_cast<float>(kLevel);
   const auto high = static_cast<float>(kLevel + kStep);
   for (int64_t horizon = kFirstHorizon; horizon <= kLastHorizon; horizon *= 2) {
-    const double settledHigh = Settled(pipeline, high, horizon);
-    const double settledLevel = Settled(pipeline, level, horizon);
+    const SettledValue towardsHigh = Settled(pipeline, high, horizon);
+    const SettledValue towardsLevel = Settled(pipeline, level, horizon);
+    const double settledHigh = towardsHigh.value;
+    const double settledLevel = towardsLevel.value;
     if (!(Magnitude(settledHigh) < std::numeric_limits<double>::infinity()) ||
         !(Magnitude(settledLevel) < std::numeric_limits<double>::infinity())) {
       return SERIESFILTERS_NEVER_SETTLES;
     }
+    if (!towardsHigh.atRest || !towardsLevel.atRest) continue;  // a longer horizon, then
     const Run afterStep =
         RunTest(pipeline, horizon, kStepBar, kStepBar, level, high, settledHigh, kStep * tolerance);
     const Run startUp =

@@ -84,6 +84,9 @@ TEST(Settling, AtItsLimits) {
       // Unstable or NaN parameters never settle, though their state repeats too (as NaN).
       {"SuperSmoother(0)", SuperSmootherSettlingBars(0, 0.01), SERIESFILTERS_NEVER_SETTLES},
       {"SuperSmoother(-3)", SuperSmootherSettlingBars(-3, 0.01), SERIESFILTERS_NEVER_SETTLES},
+      // An average still climbing from 0 after 2^21 bars has settled to nothing yet.
+      {"OneEuroFilter(2^31 - 1, 0.5)", OneEuroFilterSettlingBars(kLongest, 0.5f, 0.01),
+       SERIESFILTERS_NEVER_SETTLES},
       // A step that hardly moves the output meets the tolerance without the filter settling.
       {"BandPass(2^31 - 1, 2^31 - 1)", BandPassSettlingBars(kLongest, kLongest, 0.01),
        SERIESFILTERS_HARDLY_MOVES},
