@@ -43,10 +43,11 @@ const entries = catalogue.filters.map(
     summary,
     unwritten,
     linear,
-    parameters: parameters.map(({ name, type, typical, sensible, summary }) => ({
+    parameters: parameters.map(({ name, type, typical, domain, sensible, summary }) => ({
       name,
       type,
       typical,
+      domain,
       sensible,
       summary,
     })),
