@@ -208,6 +208,18 @@ namespace SeriesFilters.Tests
                 int? expected = c.Bars == -9 ? (int?)null : c.Bars;
                 string what = string.Format(CultureInfo.InvariantCulture, "{0}({1}), tolerance {2}",
                                             export, c.Parameters, c.Tolerance);
+                if (!AnalysisTest.InDomain(export, arguments))
+                {
+                    Assert.Catch<ArgumentOutOfRangeException>(
+                        () => binding.SettlingBars(arguments, c.Tolerance), what);
+                    continue;
+                }
+                if (c.Bars == -10 || c.Bars == -11)  // no figure: the exception says why
+                {
+                    Assert.Catch<ArgumentException>(
+                        () => binding.SettlingBars(arguments, c.Tolerance), what);
+                    continue;
+                }
                 Assert.AreEqual(expected, binding.SettlingBars(arguments, c.Tolerance), what);
                 if (c.Tolerance == 0.01)
                     Assert.AreEqual(expected, binding.SettlingBars(arguments, null),
@@ -225,9 +237,15 @@ namespace SeriesFilters.Tests
             {
                 double[] periods = c.Periods.Select(b => BitConverter.Int64BitsToDouble((long)b))
                                        .ToArray();
-                FrequencyResponse response = binding.Response(
-                    binding.Arguments(c.Parameters, true), periods);
+                object[] arguments = binding.Arguments(c.Parameters, true);
                 string what = export + "(" + c.Parameters + ")";
+                if (!AnalysisTest.InDomain(export, arguments))
+                {
+                    Assert.Catch<ArgumentOutOfRangeException>(
+                        () => binding.Response(arguments, periods), what);
+                    continue;
+                }
+                FrequencyResponse response = binding.Response(arguments, periods);
                 Assert.AreEqual(periods.Length, response.Count, what);
                 var columns = new[]
                 {
