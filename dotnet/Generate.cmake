@@ -335,6 +335,8 @@ foreach(template IN LISTS templates)
         set(plural_identifier "@${plural}")
       endif()
 
+      # The settling and response methods' check of the parameter's domain (null: unbounded).
+
       list(APPEND declared "${csharp_type} ${identifier}")
       list(APPEND passed "${identifier}")
       list(APPEND types "${csharp_type}")

@@ -170,19 +170,6 @@ namespace SeriesFilters
                     "tolerance must be a fraction in (0, 1), such as 0.01 for 1%");
         }
 
-        /// <summary>The settling bars from the library's answer: null where the filter does not
-        /// settle.</summary>
-        internal static int? Settled(int bars)
-        {
-            if (bars >= 0)
-                return bars;
-            if (bars == NativeMethods.NeverSettles)
-                return null;
-            throw new InvalidOperationException(
-                "seriesfilters: the companion library refused the settling bars (status " +
-                bars.ToString(System.Globalization.CultureInfo.InvariantCulture) + ")");
-        }
-
         /// <summary>Throws unless both arrays are there and output holds the whole
         /// result.</summary>
         internal static void CheckOutput(Array input, float[] output)

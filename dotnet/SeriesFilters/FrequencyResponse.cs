@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.Collections.ObjectModel;
+using System.Globalization;
 
 namespace SeriesFilters
 {
@@ -22,6 +23,16 @@ namespace SeriesFilters
             if (cyclePeriods == null)
                 throw new ArgumentNullException("cyclePeriods");
             periods = (double[])cyclePeriods.Clone();
+            for (int i = 0; i < periods.Length; ++i)
+            {
+                // A shorter cycle than 2 bars would be answered as the longer one it aliases to.
+                if (!(periods[i] >= 2))
+                    throw new ArgumentOutOfRangeException(
+                        "cyclePeriods", periods[i],
+                        "cyclePeriods[" + i.ToString(CultureInfo.InvariantCulture) +
+                            "] must be a cycle of 2 bars or more (infinity: the trend), not " +
+                            periods[i].ToString("R", CultureInfo.InvariantCulture));
+            }
             gains = new double[periods.Length];
             phases = new double[periods.Length];
             delays = new double[periods.Length];
@@ -54,8 +65,10 @@ namespace SeriesFilters
         }
 
         /// <summary>The group delay at each period, in bars: how late the output's swings of
-        /// about that period come; at the trend (an infinite period), the lag. NaN where the gain
-        /// is zero.</summary>
+        /// about that period come; at the trend (an infinite period), the lag. At 2 bars, where
+        /// the smoothers' gain is 0 to within rounding, the limit from the longer periods. NaN
+        /// where the gain is exactly 0: at the trend for HighPass and BandPass, which have no lag
+        /// behind a trend they remove.</summary>
         public IReadOnlyList<double> Delays
         {
             get { return new ReadOnlyCollection<double>(delays); }

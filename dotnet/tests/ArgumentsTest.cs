@@ -154,9 +154,19 @@ namespace SeriesFilters.Tests
                         () => binding.SettlingBars(binding.Typical(), tolerance), what);
                     Assert.AreEqual("tolerance", error.ParamName, what);
                 }
-                // The smallest and largest tolerances inside are taken.
-                Assert.IsNotNull(binding.SettlingBars(binding.Typical(), 0.999999), filter.Name);
-                Assert.DoesNotThrow(() => binding.SettlingBars(binding.Typical(), 1e-300));
+                // The smallest and largest tolerances inside are taken (where the filter has no
+                // figure at them, an ArgumentException says why, not that they are out of range).
+                foreach (double inside in new[] { 0.999999, 1e-300 })
+                {
+                    try
+                    {
+                        binding.SettlingBars(binding.Typical(), inside);
+                    }
+                    catch (ArgumentException error)
+                    {
+                        Assert.IsNotInstanceOf<ArgumentOutOfRangeException>(error, filter.Name);
+                    }
+                }
                 if (binding.Linear)
                 {
                     var error = Assert.Catch<ArgumentNullException>(

@@ -232,6 +232,12 @@ namespace SeriesFilters.Tests
                     continue;
                 }
                 ++taken;
+                if (c.Bars == -10 || c.Bars == -11)  // no figure: the exception says why
+                {
+                    Assert.Catch<ArgumentException>(
+                        () => binding.SettlingBars(arguments, c.Tolerance), what);
+                    continue;
+                }
                 Assert.AreEqual(expected, binding.SettlingBars(arguments, c.Tolerance), what);
                 if (c.Tolerance == 0.01)
                     Assert.AreEqual(expected, binding.SettlingBars(arguments, null),

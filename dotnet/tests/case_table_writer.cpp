@@ -41,7 +41,6 @@ using bit_table::With;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<NamedSeries> MakeSeries() {
   std::vector<NamedSeries> all = {
@@ -253,8 +252,8 @@ void WriteAnalysis(Export which, const Parameters& p) {
                 std::bit_cast<uint64_t>(tolerance),
                 static_cast<int>(SettlingBars(which, p, tolerance)));
   }
-  const std::vector<double> periods = {2.0,    3.0,       10.0, 20.5, 48.0,
-                                       1000.0, kInfinity, 0.0,  -5.0, kNotANumber};
+  // (A period below 2 bars or NaN is refused, with nothing written.)
+  const std::vector<double> periods = {2.0, 3.0, 10.0, 20.5, 48.0, 1000.0, kInfinity};
   const int32_t count = static_cast<int32_t>(periods.size());
   std::vector<double> gains(periods.size()), phases(periods.size()), delays(periods.size());
   if (Response(which, p, count, periods.data(), gains.data(), phases.data(), delays.data()) != 0) {

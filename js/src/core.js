@@ -22,7 +22,10 @@ function createSeriesFilters(moduleBase64, entries, version) {
   const SAVED_WRONG_SIZE = -2;
   const SAVED_OTHER_FILTER = -6;
   const SAVED_OTHER_PARAMETERS = -7;
+  // The statuses of <Name>SettlingBars where no figure says how fast the filter settles.
   const NEVER_SETTLES = -9;
+  const STOPS_SHORT = -10;
+  const HARDLY_MOVES = -11;
   // The NaN policies by name, as the library numbers them; "skip" is the package's default.
   const POLICIES = Object.freeze({ propagate: 0, skip: 1 });
   const POLICY_NAMES = ["propagate", "skip"];
@@ -1094,6 +1097,32 @@ function createSeriesFilters(moduleBase64, entries, version) {
     throw new Type(`${caller}: name must be a filter's (${names}, or as in C), not ${given}`);
   }
 
+  // The first period parameter with which the filter, the others as given, settles at its
+  // lowest sensible value, and the value from which its float recursion stops short of the
+  // tolerance, found by halving; null where no period lets it settle.
+  function stopsShortFrom(lib, filter, parameters, tolerance) {
+    const settling = lib[`${filter.name}SettlingBars`];
+    for (let k = 0; k < parameters.length; ++k) {
+      if (filter.kinds[k] !== "period") continue;
+      const info = filter.parameterInfo[k];
+      const low = info.sensible[0];
+      if (low === null || parameters[k] <= low) continue;
+      const stopsShort = (value) =>
+        settling(...parameters.slice(0, k), value, ...parameters.slice(k + 1), tolerance) ===
+        STOPS_SHORT;
+      if (stopsShort(low)) continue;
+      let settles = low;
+      let stops = parameters[k];
+      while (stops - settles > 1) {
+        const middle = Math.floor((settles + stops) / 2);
+        if (stopsShort(middle)) stops = middle;
+        else settles = middle;
+      }
+      return { name: info.name, from: stops };
+    }
+    return null;
+  }
+
   api.settlingBars = function settlingBars(name, ...rest) {
     const lib = need("settlingBars");
     const filter = filterNamed("settlingBars", name);
@@ -1111,6 +1140,21 @@ function createSeriesFilters(moduleBase64, entries, version) {
     }
     const bars = lib[`${filter.name}SettlingBars`](...parameters, tolerance);
     if (bars === NEVER_SETTLES) return Infinity;
+    if (bars === STOPS_SHORT) {
+      const found = stopsShortFrom(lib, filter, parameters, tolerance);
+      const where = found ? `from ${found.name} ${found.from}` : "whatever its periods";
+      throw new RangeError(
+        `${caller}: never settles to within ${tolerance}: the float recursion stops short of ` +
+          `the tolerance ${where} (its float elements come to rest before they are within it)`,
+      );
+    }
+    if (bars === HARDLY_MOVES) {
+      throw new RangeError(
+        `${caller}: hardly moves: a step moves its output by less than the tolerance ` +
+          `(${tolerance} of the step), so the tolerance is met at once and no figure says how ` +
+          "fast it settles",
+      );
+    }
     if (bars < 0) throw new RangeError(`${caller}: the module refuses the parameters`);
     return bars;
   };
@@ -1130,10 +1174,11 @@ function createSeriesFilters(moduleBase64, entries, version) {
     const periods = checkSeries(caller, rest[parameters.length], "periods");
     const n = periods.length;
     for (let i = 0; i < n; ++i) {
-      if (!(periods[i] > 0)) {
+      // A shorter cycle than 2 bars would be answered as the longer one it aliases to.
+      if (!(periods[i] >= 2)) {
         throw new RangeError(
-          `${caller}: periods[${i}] must be a cycle of more than 0 bars (Infinity: the ` +
-            `trend), not ${periods[i]}`,
+          `${caller}: periods[${i}] must be a cycle of 2 bars or more (Infinity: the trend), ` +
+            `not ${periods[i]}`,
         );
       }
     }

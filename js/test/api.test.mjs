@@ -306,7 +306,7 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => sf.response("superSmoother", 10, [10, 0]),
       RangeError,
-      /periods\[1\] must be a cycle of more than 0 bars \(Infinity: the trend\), not 0/,
+      /periods\[1\] must be a cycle of 2 bars or more \(Infinity: the trend\), not 0/,
     ],
     [
       () => sf.response("superSmoother", 10, [NaN]),

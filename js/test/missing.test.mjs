@@ -243,7 +243,68 @@ test("settlingBars: the filter on a step is within the tolerance from then on", 
       assert.ok(Math.abs(y[i] - settled) <= 0.01 * 10 + 1e-3, `${filter.name}, bar ${i}: ${y[i]}`);
     }
   }
-  assert.equal(sf.settlingBars("superSmoother", 100000), Infinity); // never within 1%
+  assert.equal(sf.settlingBars("oneEuroFilter", 2 ** 31 - 1, 0.5), Infinity); // still climbing
+});
+
+test("settlingBars at its limits: 0, or why there is no figure", () => {
+  const cases = [
+    // Within the tolerance from the first written bar.
+    [() => sf.settlingBars("laguerreFilter", 0, 10, { tolerance: 0.99 }), 0],
+    [() => sf.settlingBars("oneEuroFilter", 0, 0, { tolerance: 0.6 }), 0],
+    // The float recursion comes to rest short of the level.
+    [() => sf.settlingBars("superSmoother", 2000), /stops short of the tolerance from period 1024/],
+    [
+      () => sf.settlingBars("superSmoother", 400, { tolerance: 0.001 }),
+      /stops short of the tolerance from period 329 /,
+    ],
+    [() => sf.settlingBars("bandPass", 30000, 10), /from hpPeriod 28997 /],
+    // A step that hardly moves the output.
+    [() => sf.settlingBars("bandPass", 2 ** 31 - 1, 2 ** 31 - 1), /hardly moves: a step moves/],
+    [() => sf.settlingBars("cyberneticOscillator", 48, 100000), /hardly moves/],
+  ];
+  cases.forEach(([call, expected], i) => {
+    if (typeof expected === "number") assert.equal(call(), expected, `case ${i}`);
+    else assert.throws(call, (e) => e instanceof RangeError && expected.test(e.message), `${i}`);
+  });
+});
+
+test("settling and response refuse parameters outside the catalogue's domain", async () => {
+  const { readFileSync } = await import("node:fs");
+  const catalogue = JSON.parse(
+    readFileSync(`${process.env.SERIESFILTERS_SOURCE_DIR}/src/catalogue.json`, "utf8"),
+  );
+  for (const entry of catalogue.filters) {
+    const filter = sf.filters.find((f) => f.name === entry.name);
+    entry.parameters.forEach((p, k) => {
+      const step = p.type === "int32" ? 1 : 1e-3;
+      const values = [];
+      if (p.domain[0] !== null) values.push([p.domain[0], false], [p.domain[0] - step, true]);
+      if (p.domain[1] !== null) values.push([p.domain[1], false], [p.domain[1] + step, true]);
+      if (p.type === "float32") {
+        for (const x of [NaN, Infinity, -Infinity, 1e39, 3.5e38]) values.push([x, true]);
+      } else {
+        values.push([2 ** 31, true]);
+      }
+      for (const [value, refused] of values) {
+        const parameters = filter.parameterInfo.map((q) => q.typical);
+        parameters[k] = value;
+        const calls = [() => sf.settlingBars(filter.jsName, ...parameters)];
+        if (filter.linear) calls.push(() => sf.response(filter.jsName, ...parameters, [10]));
+        for (const call of calls) {
+          const what = `${filter.jsName}: ${p.name} = ${value}`;
+          if (refused) {
+            assert.throws(call, (e) => e instanceof RangeError && e.message.includes(p.name), what);
+          } else {
+            try {
+              call();
+            } catch (e) {
+              assert.ok(!/must be/.test(e.message), `${what}: ${e.message}`);
+            }
+          }
+        }
+      }
+    });
+  }
 });
 
 test("response: gain and delay of the linear filters, as the filters behave on a slow sine", () => {
@@ -276,4 +337,31 @@ test("response: gain and delay of the linear filters, as the filters behave on a
   const lag = sf.response("superSmoother", 20, [Infinity]).delay[0];
   assert.ok(lag > 1 && lag < 10, `superSmoother(20) lags ${lag} bars at the trend`);
   assert.deepEqual(sf.response("highPass", 20, []).gain, new Float64Array(0));
+});
+
+const doubleBits = (doubles) => Array.from(new BigUint64Array(Float64Array.from(doubles).buffer));
+
+test("response at 2 bars: the limit of the longer cycles; below 2 bars refused", () => {
+  for (const filter of sf.filters.filter((f) => f.linear)) {
+    const typical = filter.parameterInfo.map((p) => p.typical);
+    const { delay, phase } = sf.response(filter.jsName, ...typical, [2, 2.0000001, 2.001]);
+    assert.ok(Math.abs(delay[0] - delay[1]) < 1e-9, `${filter.name}: ${delay}`);
+    assert.ok(Math.abs(delay[0] - delay[2]) < 1e-3, `${filter.name}: ${delay}`);
+    assert.ok(Math.abs(phase[0] - phase[1]) < 1e-6, `${filter.name}: ${phase}`);
+    for (const period of [1.9999999999999998, 1, 0.5, 0, -3, NaN, -Infinity]) {
+      assert.throws(
+        () => sf.response(filter.jsName, ...typical, [20, period]),
+        (e) =>
+          e instanceof RangeError &&
+          /periods\[1\] must be a cycle of 2 bars or more/.test(e.message),
+        `${filter.name} at ${period}`,
+      );
+    }
+  }
+  // gamma 1: UltimateSmoother over 16, its delay bit for bit.
+  const periods = [2, 3, 20, 100, Infinity];
+  const laguerre = sf.response("laguerreFilter", 1, 20, periods);
+  const smoother = sf.response("ultimateSmoother", 20, periods);
+  assert.deepEqual(doubleBits(laguerre.delay), doubleBits(smoother.delay));
+  assert.deepEqual(doubleBits(laguerre.gain), doubleBits(smoother.gain.map((g) => g / 16)));
 });

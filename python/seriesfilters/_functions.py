@@ -67,19 +67,16 @@ def run(described: Filter, series, values, nan, hide_unsettled, workers, out):
 
 
 def hide_unsettled_values(described: Filter, rows, out, combinations, skip):
-    """NaN for each lane's values before its settling bars (1% tolerance): the filter's first
-    bars, gaps not counted where NaN elements are gaps. Lane (c, s) is row c * len(rows) + s of
-    out, combination c being the c-th parameter set of `combinations`."""
+    """NaN for each lane's values before it has settled (1% tolerance, _analysis.unsettled_bars):
+    the filter's first bars, gaps not counted where NaN elements are gaps. Lane (c, s) is row
+    c * len(rows) + s of out, combination c being the c-th parameter set of `combinations`."""
     series_count, length = rows.shape
-    seen = np.cumsum(~np.isnan(rows), axis=1) if skip else None  # bars up to each element
+    # Bars up to each element.
+    seen = np.cumsum(~np.isnan(rows), axis=1) if skip else np.arange(1, length + 1)
     for c, combination in enumerate(combinations):
-        bars = _analysis.settling(described, combination, 0.01)
-        bars = length if bars is None else max(bars, described.first_written)
         block = out[c * series_count:(c + 1) * series_count]
-        if skip:
-            block[seen <= bars] = np.nan
-        else:
-            block[:, :bars] = np.nan
+        bars = _analysis.unsettled_bars(described, tuple(combination), rows, block, skip)
+        block[seen <= bars[:, np.newaxis]] = np.nan
 
 
 _SOURCE = '''\
@@ -146,6 +143,9 @@ nan : "skip" (default) or "propagate"
 hide_unsettled : bool, default False
     NaN for the filter's first values, before it has settled (``seriesfilters.settling_bars``
     with its 1% tolerance; gaps not counted): for charts that should not draw the warm-up.
+    one_euro_filter, whose settling depends on how far the series moves, is measured on each
+    series: until its output lies within 1% of the series' first value from what it gives after
+    a long flat history at that value. Every value is NaN where there is no figure.
 workers : int, optional
     Threads to share the series among (default 1), at most one per 65536 elements, since a
     thread costs more to start than a smaller share takes; the results do not depend on it.

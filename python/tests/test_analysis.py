@@ -3,6 +3,7 @@ the frequency response (against the filter's own impulse response through scipy.
 and against the lag measured on a slow sine and on a ramp), the first element written; and the
 refusal of pandas data whose times do not run forward."""
 
+import ctypes
 import importlib
 import math
 import os
@@ -66,10 +67,11 @@ def test_settling_bars_is_where_the_step_response_stays_within_the_tolerance():
      "tolerance"),
     (lambda: sf.settling_bars("super_smoother", 20, tolerance=True), TypeError, "tolerance"),
     (lambda: sf.settling_bars("super_smoother", 20, tolerance="0.01"), TypeError, "tolerance"),
-    (lambda: sf.settling_bars("super_smoother", 0), ValueError, "never settles"),
+    (lambda: sf.settling_bars("one_euro_filter", 2**31 - 1, 0.5), ValueError,
+     "never settles (within 2**20 bars"),
     (lambda: sf.settling_bars("super_smoother", 20.0), TypeError, "period"),
     (lambda: sf.settling_bars("super_smoother", [10, 20]), TypeError, "period"),
-    (lambda: sf.settling_bars("super_smoother"), TypeError, "1 parameters (period)"),
+    (lambda: sf.settling_bars("super_smoother"), TypeError, "1 parameter (period)"),
     (lambda: sf.settling_bars("supersmoother", 20), ValueError, "no filter named"),
     (lambda: sf.settling_bars(7, 20), TypeError, "name"),
     (lambda: sf.response("cybernetic_oscillator", 48, 10), ValueError, "not a linear filter"),
@@ -82,6 +84,94 @@ def test_settling_bars_is_where_the_step_response_stays_within_the_tolerance():
 def test_bad_arguments_are_refused_naming_them(call, error, words):
     with pytest.raises(error, match=re.escape(words)):
         call()
+
+
+@pytest.mark.parametrize("name, parameters, tolerance, words", [
+    # The float recursion comes to rest short of the level: the message says from where.
+    ("super_smoother", (2000,), 0.01, "the float recursion stops short of the tolerance from "
+                                      "period 1024"),
+    ("super_smoother", (400,), 0.001, "stops short of the tolerance from period 329"),
+    ("laguerre_filter", (0.8, 2000), 0.01, "stops short of the tolerance from period 1024"),
+    ("band_pass", (30000, 10), 0.01, "stops short of the tolerance from hp_period 28997"),
+    # A step that hardly moves the output meets the tolerance without the filter settling.
+    ("band_pass", (2**31 - 1, 2**31 - 1), 0.01, "hardly moves: a step moves its output by less "
+                                                "than the tolerance"),
+    ("cybernetic_oscillator", (48, 100000), 0.01, "hardly moves"),
+])
+def test_no_figure_says_why(name, parameters, tolerance, words):
+    with pytest.raises(ValueError, match=re.escape(words)):
+        sf.settling_bars(name, *parameters, tolerance=tolerance)
+
+
+@pytest.mark.parametrize("name, parameters, tolerance", [
+    ("laguerre_filter", (0.0, 10), 0.99),
+    ("one_euro_filter", (0, 0.0), 0.6),
+    ("one_euro_filter", (10, 0.5), 0.8),
+])
+def test_within_the_tolerance_from_the_first_written_bar_is_0(name, parameters, tolerance):
+    assert sf.settling_bars(name, *parameters, tolerance=tolerance) == 0
+
+
+def _domain_cases():
+    """(filter, index, value, refused) from the catalogue's domains: just outside each bound, at
+    it, and the factors that are not finite once rounded to float32."""
+    for d in FILTERS:
+        for k, p in enumerate(d.parameters):
+            low, high = p.domain
+            step = 1 if p.type is int else 1e-3
+            for bound, outside in ((low, -step), (high, step)):
+                if bound is not None:
+                    yield d, k, p.type(bound), False
+                    yield d, k, p.type(bound + outside), True
+            if p.type is float:
+                for value in (math.nan, math.inf, -math.inf, 1e39, 3.5e38):
+                    yield d, k, value, True
+            else:
+                yield d, k, 2**31, True
+
+
+@pytest.mark.parametrize("described, index, value, refused",
+                         [pytest.param(*case, id=f"{case[0].name}-"
+                                       f"{case[0].parameters[case[1]].name}={case[2]}")
+                          for case in _domain_cases()])
+def test_parameters_outside_the_domain_are_refused_naming_them(described, index, value, refused):
+    parameters = list(described.typical)
+    parameters[index] = value
+    name = described.parameters[index].name
+    calls = [lambda: sf.settling_bars(described.name, *parameters)]
+    if described.linear:
+        calls.append(lambda: sf.response(described.name, *parameters, periods=[10.0]))
+    for call in calls:
+        if refused:
+            with pytest.raises(ValueError, match=re.escape(name)):
+                call()
+        else:
+            try:
+                call()
+            except ValueError as error:  # no figure, which is not a refusal of the value
+                assert "must" not in str(error), error
+
+
+@pytest.mark.parametrize("level, step", [(10_000.0, 100.0), (10_000.0, 300.0), (1.0, 0.001)])
+@pytest.mark.parametrize("nan", ["skip", "propagate"])
+def test_hide_unsettled_holds_at_the_series_own_scale(level, step, nan):
+    """one_euro_filter's period grows with the change between bars in the series' units: what
+    hide_unsettled shows lies within 1% of the level of the filter after a long flat history,
+    however far the series moves."""
+    rng = np.random.default_rng(11)
+    walk = (level + np.cumsum(rng.normal(scale=step, size=400))).astype(np.float32)
+    if nan == "skip":
+        walk[[0, 1, 7, 30]] = np.nan
+    shown = sf.one_euro_filter(walk, 10, 0.5, nan=nan, hide_unsettled=True)
+    first = walk[~np.isnan(walk)][0]
+    history = np.full(4096, first, dtype=np.float32)
+    settled = export("OneEuroFilter", np.concatenate([history, walk]), (10, 0.5), nan)[4096:]
+    visible = ~np.isnan(shown)
+    assert visible.sum() > 300
+    assert (np.abs(shown[visible] - settled[visible]) <= 0.01 * abs(first)).all()
+    hidden = np.flatnonzero(~visible & ~np.isnan(walk))
+    assert np.abs(sf.one_euro_filter(walk, 10, 0.5, nan=nan)[hidden[-1]]
+                  - settled[hidden[-1]]) > 0.01 * abs(first)
 
 
 @pytest.mark.parametrize("described", NONLINEAR)
@@ -165,6 +255,44 @@ def test_the_delay_at_the_trend_is_the_lag_behind_a_ramp(described):
     measured = (0.01 * t[-1] - y[-1]) / 0.01
     lag = sf.response(described.name, *described.typical, periods=[math.inf])["delay"].iloc[0]
     assert measured == pytest.approx(lag, abs=0.02)
+
+
+def _library_response(described, parameters, periods):
+    """<Name>Response called through ctypes by the test itself."""
+    library = ctypes.CDLL(sf._loading.companion(described.export)[1])
+    function = library[described.export + "Response"]
+    doubles = ctypes.POINTER(ctypes.c_double)
+    function.argtypes = [*({int: ctypes.c_int32, float: ctypes.c_float}[p.type]
+                           for p in described.parameters), ctypes.c_int32, *[doubles] * 4]
+    values = np.array(periods, dtype=np.float64)
+    arrays = [np.empty_like(values) for _ in range(3)]
+    assert function(*parameters, values.size, *(a.ctypes.data_as(doubles)
+                                                for a in (values, *arrays))) == 0
+    return arrays
+
+
+@pytest.mark.parametrize("described", LINEAR)
+def test_the_response_at_two_bars_is_the_librarys_limit(described):
+    """The first period of the default grid: the delay is the one of slightly longer cycles
+    (the smoothers' gain is 0 there to within rounding), every bit the library's."""
+    periods = [2.0, 2.0000001, 2.001]
+    frame = sf.response(described.name, *described.typical, periods=periods)
+    for column, library in zip(["gain", "phase", "delay"],
+                               _library_response(described, described.typical, periods)):
+        assert (frame[column].to_numpy().view(np.uint64) == library.view(np.uint64)).all(), \
+            column
+    delays = frame["delay"].to_numpy()
+    assert abs(delays[0] - delays[1]) < 1e-9 and abs(delays[0] - delays[2]) < 1e-3, delays
+
+
+def test_laguerre_filter_at_gamma_1_has_the_delay_of_ultimate_smoother():
+    periods = [2.0, 3.0, 20.0, 100.0, math.inf]
+    laguerre = sf.response("laguerre_filter", 1.0, 20, periods=periods)
+    smoother = sf.response("ultimate_smoother", 20, periods=periods)
+    assert (laguerre["delay"].to_numpy().view(np.uint64)
+            == smoother["delay"].to_numpy().view(np.uint64)).all()
+    assert ((laguerre["gain"].to_numpy()).view(np.uint64)
+            == (smoother["gain"].to_numpy() / 16).view(np.uint64)).all()
 
 
 def test_the_default_periods_end_with_the_trend():

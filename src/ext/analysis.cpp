@@ -3,6 +3,7 @@
 // export with NaN elements skipped as gaps, the bars each filter takes to settle, and the frequency
 // response of the linear ones.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -13,6 +14,7 @@
 #include "core/transfer_function.h"
 #include "export_list.h"
 #include "ext/skip_nan.h"
+#include "ext/stream.h"
 #include "filters/filters.h"
 #include "seriesfilters_analysis.h"
 
@@ -28,6 +30,8 @@ constexpr double kStep = 10.0;
 constexpr int64_t kStepBar = 50;
 constexpr int64_t kFirstHorizon = 4096;
 constexpr int64_t kLastHorizon = int64_t{1} << 20;
+// The longest cycle a pipeline's state is looked for in once its output has stopped settling.
+constexpr int64_t kLongestCycle = 64;
 
 // The pipeline's stages without the oscillators' division: settling is measured before it, where
 // the tolerance is the same fraction of the level whatever the scale.
@@ -42,53 +46,120 @@ float ValueAt(P& pipeline, int64_t i, float x) {
   return NextElement(pipeline, i < kRmsWindow ? static_cast<int32_t>(i) : kRmsWindow, x).value;
 }
 
-// What the pipeline settles to after a long history of level x.
+// Whether two states of a pipeline hold the same bits in every member (padding aside).
 template <class P>
-double Settled(P pipeline, float x, int64_t horizon) {
-  float y = 0.0f;
-  for (int64_t i = 0; i < 2 * horizon; ++i) y = ValueAt(pipeline, i, x);
-  return y;
+bool SameState(const P& a, const P& b) {
+  unsigned char bytes[2][sizeof(P)] = {};
+  const P* states[2] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    const auto* base = reinterpret_cast<const unsigned char*>(states[k]);
+    ForEachLeaf(*states[k], [&](const auto& leaf) {
+      std::memcpy(bytes[k] + (reinterpret_cast<const unsigned char*>(&leaf) - base), &leaf,
+                  sizeof leaf);
+    });
+  }
+  return std::memcmp(bytes[0], bytes[1], sizeof(P)) == 0;
 }
 
-// The last bar before `horizon`, from `from` on, whose value lies farther than `tolerance` from
-// `target` (NaN is never near); from - 1 when there is none. Bars before `step` have level
-// `before`, the others `after`.
+// What the pipeline settles to after a long history of level x: its value after 2 * horizon
+// bars, and whether it has come to rest there (its state repeats within kLongestCycle bars).
+// An average with a very long period may still be climbing from 0 by less than the tolerance
+// over the whole horizon; it is at rest only once its elements stop changing.
+struct SettledValue {
+  double value;
+  bool atRest;
+};
+
 template <class P>
-int64_t LastFarBar(P pipeline, int64_t horizon, int64_t from, int64_t step, float before,
-                   float after, double target, double tolerance) {
-  int64_t last = from - 1;
+SettledValue Settled(P pipeline, float x, int64_t horizon) {
+  float y = 0.0f;
+  for (int64_t i = 0; i < 2 * horizon; ++i) y = ValueAt(pipeline, i, x);
+  const P there = pipeline;
+  for (int64_t i = 2 * horizon; i < 2 * horizon + kLongestCycle; ++i) {
+    ValueAt(pipeline, i, x);
+    if (SameState(pipeline, there)) return {y, true};
+  }
+  return {y, false};
+}
+
+// One run of the test: level `before` until bar `step`, `after` from then on, for `horizon` bars.
+struct Run {
+  int64_t lastFar;  // the last bar from `from` on farther than the tolerance; from - 1 if none
+  bool stoppedFar;  // the state ends in a cycle of numbers, one farther than the tolerance
+  bool noNumber;    // the state ends in a cycle that holds an infinity or NaN
+};
+
+// The last bar before `horizon`, from `from` on, whose value lies farther than `tolerance` from
+// `target` (NaN is never near). Where that bar lies in the horizon's last half, the run goes on
+// for up to kLongestCycle bars to see whether its state has come back to where it was at the
+// horizon: then the filter repeats those values for ever, and a far one among them means that
+// its float elements have stopped short of the target.
+template <class P>
+Run RunTest(P pipeline, int64_t horizon, int64_t from, int64_t step, float before, float after,
+            double target, double tolerance) {
+  const auto far = [&](double y) { return !(Magnitude(y - target) <= tolerance); };
+  Run run{from - 1, false, false};
   for (int64_t i = 0; i < horizon; ++i) {
     const double y = ValueAt(pipeline, i, i < step ? before : after);
-    if (i >= from && !(Magnitude(y - target) <= tolerance)) last = i;
+    if (i >= from && far(y)) run.lastFar = i;
   }
-  return last;
+  if (run.lastFar < horizon / 2) return run;
+  const P atHorizon = pipeline;
+  bool farInCycle = false;
+  bool numbers = true;
+  for (int64_t i = horizon; i < horizon + kLongestCycle; ++i) {
+    const double y = ValueAt(pipeline, i, after);
+    farInCycle = far(y) || farInCycle;
+    numbers = Magnitude(y) < std::numeric_limits<double>::infinity() && numbers;
+    if (SameState(pipeline, atHorizon)) {
+      run.stoppedFar = farInCycle && numbers;
+      run.noNumber = !numbers;
+      break;
+    }
+  }
+  return run;
 }
 
 // The larger of the step test's bars and the start-up's, for a horizon long enough that the
 // filter is seen to stay settled; SERIESFILTERS_NEVER_SETTLES when no horizon up to kLastHorizon
-// is, or the filter settles to no number.
+// is, or the filter settles to no number; SERIESFILTERS_STOPS_SHORT when its state comes to rest
+// farther than the tolerance from where it should settle; SERIESFILTERS_HARDLY_MOVES when no
+// value of either test ever lies outside the tolerance and the step does not move the output
+// out of it either, so that the figure would be 0 without the filter doing anything.
 template <class P>
 int32_t SettlingBars(const P& full, double tolerance) {
   if (!(tolerance > 0.0 && tolerance < 1.0)) return SERIESFILTERS_BAD_ARGUMENT;
   const auto pipeline = Unscaled(full);
   const int64_t firstWritten = P::kWritesElementZero ? 0 : 1;
+  const auto level = static_cast<float>(kLevel);
+  const auto high = static_cast<float>(kLevel + kStep);
   for (int64_t horizon = kFirstHorizon; horizon <= kLastHorizon; horizon *= 2) {
-    const double high = Settled(pipeline, static_cast<float>(kLevel + kStep), horizon);
-    const double level = Settled(pipeline, static_cast<float>(kLevel), horizon);
-    if (!(Magnitude(high) < std::numeric_limits<double>::infinity()) ||
-        !(Magnitude(level) < std::numeric_limits<double>::infinity())) {
+    const SettledValue towardsHigh = Settled(pipeline, high, horizon);
+    const SettledValue towardsLevel = Settled(pipeline, level, horizon);
+    const double settledHigh = towardsHigh.value;
+    const double settledLevel = towardsLevel.value;
+    if (!(Magnitude(settledHigh) < std::numeric_limits<double>::infinity()) ||
+        !(Magnitude(settledLevel) < std::numeric_limits<double>::infinity())) {
       return SERIESFILTERS_NEVER_SETTLES;
     }
-    const int64_t afterStep =
-        LastFarBar(pipeline, horizon, kStepBar, kStepBar, static_cast<float>(kLevel),
-                   static_cast<float>(kLevel + kStep), high, kStep * tolerance);
-    const int64_t startUp =
-        LastFarBar(pipeline, horizon, firstWritten, 0, static_cast<float>(kLevel),
-                   static_cast<float>(kLevel), level, kLevel * tolerance);
+    if (!towardsHigh.atRest || !towardsLevel.atRest) continue;  // a longer horizon, then
+    const Run afterStep =
+        RunTest(pipeline, horizon, kStepBar, kStepBar, level, high, settledHigh, kStep * tolerance);
+    const Run startUp =
+        RunTest(pipeline, horizon, firstWritten, 0, level, level, settledLevel, kLevel * tolerance);
+    if (afterStep.noNumber || startUp.noNumber) return SERIESFILTERS_NEVER_SETTLES;
+    if (afterStep.stoppedFar || startUp.stoppedFar) return SERIESFILTERS_STOPS_SHORT;
     // Settled for good: no far bar in the horizon's last half.
-    if (afterStep < horizon / 2 && startUp < horizon / 2) {
-      const int64_t stepBars = afterStep - kStepBar + 1;
-      const int64_t startBars = startUp + 1;
+    if (afterStep.lastFar < horizon / 2 && startUp.lastFar < horizon / 2) {
+      const int64_t stepBars = afterStep.lastFar - kStepBar + 1;
+      // The first bar from which every written value is near: 0 where all of them are.
+      const int64_t startBars = startUp.lastFar < firstWritten ? 0 : startUp.lastFar + 1;
+      if (stepBars == 0 && startBars == 0 &&
+          RunTest(pipeline, horizon, kStepBar, kStepBar, level, high, settledLevel,
+                  kStep * tolerance)
+                  .lastFar < kStepBar) {
+        return SERIESFILTERS_HARDLY_MOVES;
+      }
       return static_cast<int32_t>(stepBars > startBars ? stepBars : startBars);
     }
   }
@@ -193,18 +264,81 @@ void EvaluateAt(const Polynomial& q, Complex u, Complex& value, Complex& slope) 
   }
 }
 
+// The trend's and the shortest cycle's numerators of a factor: whether all of a polynomial's
+// coefficients are zero, and its value at z^-1 = -1.
+bool IsZero(const Polynomial& p) {
+  for (int k = 0; k < p.terms; ++k) {
+    if (p.c[k] != 0.0) return false;
+  }
+  return true;
+}
+
+// A factor of the transfer function as it is evaluated: a numerator N = (1 + z^-1)^m N', where m
+// counts the zeros at 2 bars that the design places there (the smoothers' drive sums or cancels
+// neighbouring inputs), found up to the rounding of the coefficients and taken out, so that they
+// are exact: each has the gain |1 + z^-1| and a delay of half a bar at every period, and the
+// delay at 2 bars is the limit from the longer periods instead of what rounding leaves there
+// (SuperSmoother's residue gave 0.5 bar more, UltimateSmoother's -1e15 bars).
+struct PreparedFactor {
+  RationalFactor factor;
+  int zerosAtTwoBars = 0;
+  bool vanishes = false;  // N is zero: the factor's inner ratio u is 0 at every period
+};
+
+// A zero at z^-1 = -1 where N(-1) is within 2^-40 of the size of N's coefficients: rounding
+// leaves some units of 2^-53, and no design puts a true zero that near without putting it there.
+constexpr double kZeroAtTwoBars = 0x1p-40;
+
+PreparedFactor Prepare(const RationalFactor& factor) {
+  PreparedFactor prepared{factor};
+  prepared.vanishes = IsZero(factor.numerator);
+  // Only where the factor is the ratio itself (Q(u) = u), so that the zero is the filter's.
+  const Polynomial& outer = factor.outer;
+  if (prepared.vanishes || outer.terms != 2 || outer.c[0] != 0.0 || outer.c[1] != 1.0) {
+    return prepared;
+  }
+  Polynomial& n = prepared.factor.numerator;
+  while (n.terms > 1) {
+    // N = (1 + z^-1) Q + r by synthetic division, from the highest power down.
+    Polynomial q;
+    q.terms = n.terms - 1;
+    q.c[q.terms - 1] = n.c[n.terms - 1];
+    double size = Magnitude(n.c[n.terms - 1]);
+    for (int k = n.terms - 2; k >= 1; --k) {
+      q.c[k - 1] = n.c[k] - q.c[k];
+      size += Magnitude(n.c[k]);
+    }
+    size += Magnitude(n.c[0]);
+    const double remainder = n.c[0] - q.c[0];
+    if (!(Magnitude(remainder) <= kZeroAtTwoBars * size)) break;
+    n = q;
+    ++prepared.zerosAtTwoBars;
+  }
+  return prepared;
+}
+
 // Gain |H|, phase arg H (radians, in (-pi, pi]) and group delay (bars) at a cycle of `period`
 // bars (infinite: the trend). H is a product of factors Q(u), u = N / D; each adds to the delay
 // Re(u Q'(u) / Q(u) * (W_N / N - W_D / D)), where W_p is the sum of k p_k z^-k (for Q(u) = u, the
-// delay of N less that of D). The delay is NaN where the gain is zero.
-void ResponseAt(const TransferFunction& h, double period, double& gain, double& phase,
-                double& delay) {
+// delay of N less that of D), and half a bar for each zero taken out at 2 bars. The delay is NaN
+// where the gain is zero (the trend for the high-pass filters: they have no lag behind a trend,
+// since none of it passes).
+void ResponseAt(const PreparedFactor* factors, int count, double period, double& gain,
+                double& phase, double& delay) {
   const double w = period == std::numeric_limits<double>::infinity() ? 0.0 : 2.0 * kPi / period;
   const Complex phasor{CorrectlyRoundedCos(w), -CorrectlyRoundedCos(w - kPi / 2)};
   Complex value{1.0, 0.0};
   delay = 0.0;
-  for (int f = 0; f < h.count; ++f) {
-    const RationalFactor& factor = h.factors[f];
+  for (int f = 0; f < count; ++f) {
+    const RationalFactor& factor = factors[f].factor;
+    if (factors[f].vanishes) {  // Q(0), at every period
+      value = value * Complex{factor.outer.c[0], 0.0};
+      continue;
+    }
+    for (int k = 0; k < factors[f].zerosAtTwoBars; ++k) {
+      value = value * Complex{1.0 + phasor.re, phasor.im};
+      delay += 0.5;
+    }
     Complex n, nk, d, dk, q, slope;
     Evaluate(factor.numerator, phasor, n, nk);
     Evaluate(factor.denominator, phasor, d, dk);
@@ -226,10 +360,18 @@ int32_t Response(const P& pipeline, int32_t count, const double* periods, double
     return SERIESFILTERS_BAD_ARGUMENT;
   } else {
     if (count < 0 || (count > 0 && periods == nullptr)) return SERIESFILTERS_BAD_ARGUMENT;
+    // A cycle shorter than 2 bars is not one that a series sampled once a bar can hold: it would
+    // be answered as the longer cycle it aliases to. Refused, as NaN is, before anything is
+    // written.
+    for (int32_t i = 0; i < count; ++i) {
+      if (!(periods[i] >= 2.0)) return SERIESFILTERS_BAD_ARGUMENT;
+    }
     const TransferFunction h = TransferOf(pipeline.stages);
+    PreparedFactor factors[TransferFunction::kMostFactors];
+    for (int f = 0; f < h.count; ++f) factors[f] = Prepare(h.factors[f]);
     for (int32_t i = 0; i < count; ++i) {
       double gain, phase, delay;
-      ResponseAt(h, periods[i], gain, phase, delay);
+      ResponseAt(factors, h.count, periods[i], gain, phase, delay);
       if (gains != nullptr) gains[i] = gain;
       if (phases != nullptr) phases[i] = phase;
       if (delays != nullptr) delays[i] = delay;
