@@ -33,7 +33,9 @@
  * that changes the bank ran meanwhile; what it wrote to its own arrays (values, written, the saved
  * bytes) then means nothing, and *stream is left alone. Calls that only read may run together. No
  * call waits: a host that shares a bank between threads retries, or gives each thread its banks.
- * A thread alone never sees SERIESFILTERS_BANK_BUSY.
+ * A thread alone never sees SERIESFILTERS_BANK_BUSY. Memory that a call left claimed (a thread
+ * stopped inside a call, a bank copied while a call ran on it) stays busy: zero its first 64
+ * bytes before making it a bank again.
  *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */
