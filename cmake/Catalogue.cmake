@@ -16,7 +16,7 @@ set(SERIESFILTERS_COMPANION_FUNCTIONS
   SeriesFilterBankBars SeriesFilterBankGetStream SeriesFilterBankNanPolicy SeriesFilterBankPeek
   SeriesFilterBankReset SeriesFilterBankSetNanPolicy
   SeriesFilterBankRestore SeriesFilterBankSave SeriesFilterBankSavedBytes SeriesFilterBankSetStream
-  SeriesFilterBankSymbols SeriesFilterBankUpdate
+  SeriesFilterBankStatusText SeriesFilterBankSymbols SeriesFilterBankUpdate
   SeriesFiltersVersion SeriesFiltersVersionString)
 
 # Reads one member of the catalogue (GET) or its length (LENGTH), failing with a message that names

@@ -21,9 +21,22 @@
  *
  * Each function returns a status as the streams do (seriesfilters_stream.h): a count, 0, or
  * SERIESFILTERS_STREAM_BAD_STATE (-1) for a bad bank, a null array that is needed, or a symbol
- * outside 0 .. symbols - 1. Parameters are taken as the exports take them.
+ * outside 0 .. symbols - 1, or SERIESFILTERS_BANK_BUSY (below); SeriesFilterBankStatusText says
+ * what a status means. Parameters are taken as the exports take them.
  *
- * Threads: a bank is a plain value; distinct banks may be used at the same time.
+ * Threads: distinct banks may be used at the same time. One bank takes one call at a time: a call
+ * that changes it (Update, Reset, SetStream, SetNanPolicy, Restore, and Init on memory that is a
+ * bank) claims it with one atomic compare-and-swap on a word of its header, and a call that finds
+ * it claimed returns SERIESFILTERS_BANK_BUSY (-9) at once, having changed nothing. A call that
+ * only reads it (Peek, Bars, GetStream, Symbols, NanPolicy, SavedBytes, Save) writes nothing to
+ * it, so the bank may lie in read-only memory, and returns SERIESFILTERS_BANK_BUSY where a call
+ * that changes the bank ran meanwhile; what it wrote to its own arrays (values, written, the saved
+ * bytes) then means nothing, and *stream is left alone. Calls that only read may run together. No
+ * call waits: a host that shares a bank between threads retries, or gives each thread its banks.
+ * A thread alone never sees SERIESFILTERS_BANK_BUSY. Memory that a call left claimed (a thread
+ * stopped inside a call, a bank copied while a call ran on it) stays busy: zero its first 64
+ * bytes before making it a bank again.
+ *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */
 #ifndef SERIESFILTERS_BANK_H
@@ -43,13 +56,18 @@ typedef struct SeriesFilterBank SeriesFilterBank;
 
 #define SERIESFILTERS_BANK_ALIGNMENT 64
 
+/* Another call on the same bank is in progress (see Threads above): nothing was done. */
+#define SERIESFILTERS_BANK_BUSY (-9)
+
 /*
  * Sizes and initialisers: one of each per export, with one array per parameter of the export
  * (named in the plural), one value per symbol. <Name>BankBytes gives the bytes a bank of
  * `symbols` symbols needs, or SERIESFILTERS_STREAM_BAD_STATE for fewer than one symbol or more
- * than fit. <Name>BankInit makes the memory at `bank` a bank in which every symbol has seen no
- * bar; it returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null or misaligned bank, a count
- * below one or a null parameter array.
+ * than fit: a bank is at most the largest object of the target, PTRDIFF_MAX bytes, which on a
+ * 32-bit target (2^31 - 1 bytes) is about 28 million symbols of SuperSmoother and 11 million of
+ * LaguerreFilter. <Name>BankInit makes the memory at `bank` a bank in which every symbol has seen
+ * no bar; it returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null or misaligned bank, a count
+ * below one or more than fit, or a null parameter array.
  */
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL BandPassBankBytes(int32_t symbols);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassBankInit(SeriesFilterBank* bank,
@@ -147,13 +165,18 @@ SERIESFILTERS_API int32_t SERIESFILTERS_CALL
 SeriesFilterBankSetStream(SeriesFilterBank* bank, int32_t symbol, const SeriesFilterStream* stream);
 
 /*
- * Saved banks, checked as saved streams are (the library's version, the platform, the filter,
- * the number of symbols and every symbol's parameters, and a CRC-32): SavedBytes gives the size
+ * Saved banks, checked as saved streams are (seriesfilters_stream.h): SavedBytes gives the size
  * of the bank's saved form, or SERIESFILTERS_STREAM_BAD_STATE; Save writes it into
  * bytes[0 .. size - 1] and returns its size (or SERIESFILTERS_SAVED_WRONG_SIZE when `size` is
  * smaller, SERIESFILTERS_STREAM_BAD_STATE); Restore gives *bank, which an initialiser made with
  * the filter, symbols and parameters the caller expects, the saved state, and returns
- * SERIESFILTERS_RESTORED or the status that says what differs (SeriesFilterStreamStatusText).
+ * SERIESFILTERS_RESTORED or the status that says what differs, leaving *bank as it was: another
+ * format version (SERIESFILTERS_SAVED_OTHER_VERSION, also for a bank saved by a build before the
+ * NaN policy joined the form); a size that is neither what the form's header names nor what this
+ * bank's saved form takes (SERIESFILTERS_SAVED_WRONG_SIZE); a broken checksum, or a symbol's state
+ * that its parameters' stream cannot reach, as for a stream (SERIESFILTERS_SAVED_DAMAGED); then
+ * the library's version, the platform, the filter, the number of symbols, the NaN policy and
+ * every symbol's parameters.
  */
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL
 SeriesFilterBankSavedBytes(const SeriesFilterBank* bank);
@@ -162,6 +185,13 @@ SERIESFILTERS_API int64_t SERIESFILTERS_CALL SeriesFilterBankSave(const SeriesFi
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankRestore(SeriesFilterBank* bank,
                                                                      const uint8_t* bytes,
                                                                      int64_t size);
+
+/*
+ * What a status of a bank function means, in a sentence that bindings put in their errors ("the
+ * bank is in use by another call; a bank takes one call at a time"); the saved forms' statuses
+ * speak of a saved bank. An empty string for a status that is not a failure.
+ */
+SERIESFILTERS_API const char* SERIESFILTERS_CALL SeriesFilterBankStatusText(int32_t status);
 
 #ifdef __cplusplus
 }

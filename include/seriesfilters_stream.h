@@ -30,6 +30,17 @@
  * state that was edited or damaged, or that belongs to another version, platform, filter or set of
  * parameters, and says which.
  *
+ * What a saved form can hold: the checksum (a CRC-32) finds damage, not intent, since anyone with
+ * the format in hand can compute it again after an edit. So Restore also takes nothing on trust
+ * that follows from the parameters: every coefficient and widened parameter in the state must be
+ * bit for bit what the parameters make, and a carried value that no bars can produce is refused
+ * as damaged (a negative bar count, state left by bars at bar 0, a negative RMS sum, a scale before
+ * the oscillator's first 100 bars or other than its sum gives, a value kept as a widened float
+ * that is none). What is left to a forger is a state that some history of bars reaches: any
+ * values of the filter's own recursion, which is exactly what choosing the bars could make. An
+ * unkeyed format cannot tell a forged history from a real one; a host that must trust where a
+ * saved state came from keeps it where others cannot write, or signs it with a key of its own.
+ *
  * Each function returns a status: SERIESFILTERS_STREAM_WRITTEN (the bar has a value, stored in
  * *y), SERIESFILTERS_STREAM_UNWRITTEN (the export leaves that element unwritten; *y untouched) or
  * SERIESFILTERS_STREAM_BAD_STATE (a null state, or one that no initialiser made, or made by
@@ -141,11 +152,15 @@ SeriesFilterStreamBars(const SeriesFilterStream* stream);
  */
 #define SERIESFILTERS_SAVED_STREAM_BYTES 308
 
-/* The statuses of SeriesFilterStreamRestore (and of Save, for a short buffer). */
+/*
+ * The statuses of SeriesFilterStreamRestore (and of Save, for a short buffer), in the order they
+ * are checked: the format first (its magic and format version), then the size, the checksum and
+ * the header's words, and the state last.
+ */
 #define SERIESFILTERS_RESTORED 0
 #define SERIESFILTERS_SAVED_WRONG_SIZE (-2)       /* not SERIESFILTERS_SAVED_STREAM_BYTES bytes */
 #define SERIESFILTERS_SAVED_DAMAGED (-3)          /* edited, damaged, or not a saved stream */
-#define SERIESFILTERS_SAVED_OTHER_VERSION (-4)    /* saved by another version of the library */
+#define SERIESFILTERS_SAVED_OTHER_VERSION (-4)    /* another version of the library or the form */
 #define SERIESFILTERS_SAVED_OTHER_PLATFORM (-5)   /* saved on a platform of another layout */
 #define SERIESFILTERS_SAVED_OTHER_FILTER (-6)     /* the state of another filter */
 #define SERIESFILTERS_SAVED_OTHER_PARAMETERS (-7) /* other parameters, or another NaN policy */

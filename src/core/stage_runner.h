@@ -49,6 +49,16 @@ inline constexpr int32_t kLongestWarmUp = 4;
   auto Members() { return std::tie(__VA_ARGS__); } \
   auto Members() const { return std::tie(__VA_ARGS__); }
 
+// Members by what a run does to them, for code that checks a state it did not make (a saved one):
+// Fixed() lists the members that the parameters set at construction and no element changes
+// (coefficients, widened parameters); Widened() those that only ever hold a float widened to
+// double. A part listed there is visited through its own lists; every part with Members() has
+// both, empty where none of its members is of the kind.
+#define SERIESFILTERS_FIXED(...) \
+  auto Fixed() const { return std::tie(__VA_ARGS__); }
+#define SERIESFILTERS_WIDENED(...) \
+  auto Widened() const { return std::tie(__VA_ARGS__); }
+
 // What the runners need of a stage; a stage that lacks a member, or breaks a rule, fails to
 // compile here, with the requirement named.
 template <class S>
@@ -71,6 +81,8 @@ template <FilterStage Last>
 struct StageChain<Last> {
   Last stage;
   SERIESFILTERS_MEMBERS(stage)
+  SERIESFILTERS_FIXED(stage)
+  SERIESFILTERS_WIDENED(stage)
 
   template <std::size_t k>
   constexpr auto& Stage() {
@@ -84,6 +96,8 @@ struct StageChain<First, Rest...> {
   First stage;
   StageChain<Rest...> rest;
   SERIESFILTERS_MEMBERS(stage, rest)
+  SERIESFILTERS_FIXED(stage, rest)
+  SERIESFILTERS_WIDENED(stage, rest)
 
   template <std::size_t k>
   constexpr auto& Stage() {
@@ -123,6 +137,8 @@ struct Pipeline {
 
   StageChain<Stages...> stages;
   SERIESFILTERS_MEMBERS(stages)
+  SERIESFILTERS_FIXED(stages)
+  SERIESFILTERS_WIDENED(stages)
 };
 
 template <FilterStage First, FilterStage... Rest>

@@ -2,6 +2,8 @@
 // (ext/bank_kernel.h), one table per instruction set. Tests link these directly.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/rms.h"
@@ -39,6 +41,19 @@ using BankTickKernel = int32_t (*)(const BankView& bank, const BankTick& tick, b
 struct BankKernels {
   BankTickKernel tick[kExportCount];
 };
+
+// The largest object the target holds: sizes past it do not fit size_t, or their pointer
+// differences do not fit ptrdiff_t (2^31 - 1 bytes on 32-bit targets).
+inline constexpr uint64_t kLargestObject =
+    std::min(static_cast<uint64_t>(PTRDIFF_MAX), static_cast<uint64_t>(SIZE_MAX));
+
+// Where the bank's sequence word lies in its header: odd while a call changes the bank.
+inline constexpr std::size_t kBankSequenceWord = 60;
+
+// What <Name>BankBytes gives for the ordinal's filter, on a target whose largest object is
+// `largest` bytes: the bank's bytes, or SERIESFILTERS_STREAM_BAD_STATE for fewer than one symbol
+// or a bank larger than that. The exports give it kLargestObject; tests give other targets'.
+int64_t BankBytesWithin(uint32_t ordinal, int32_t symbols, uint64_t largest);
 
 // The instruction set the library is built for (banks.cpp), AVX2 on x86 (bank_avx2.cpp) and
 // AVX-512 on x86-64 (bank_avx512.cpp).

@@ -70,9 +70,17 @@ inline const unsigned char* Bytes(const SeriesFilterStream* block) {
   return reinterpret_cast<const unsigned char*>(block);
 }
 
-// A parameter's bits, as the header keeps them.
+// A parameter's bits, as the header keeps them, and the parameter from its bits.
 inline uint32_t ParameterBits(int32_t value) { return static_cast<uint32_t>(value); }
 inline uint32_t ParameterBits(float value) { return BitCast<uint32_t>(value); }
+template <class Type>
+Type ParameterFromBits(uint32_t bits) {
+  if constexpr (std::is_same_v<Type, float>) {
+    return BitCast<float>(bits);
+  } else {
+    return static_cast<int32_t>(bits);
+  }
+}
 
 // Makes the block a stream of the ordinal's filter in the state `stream`, with the bits of its
 // `count` parameters and a NaN policy.
@@ -186,6 +194,21 @@ inline uint32_t GetWord(const unsigned char* at) {
   uint32_t word = 0;
   for (int k = 0; k < 4; ++k) word |= static_cast<uint32_t>(at[k]) << (8 * k);
   return word;
+}
+
+// What the first bytes of a saved form of `size` bytes say of its format, against this build's
+// magic: SERIESFILTERS_RESTORED for this format; SERIESFILTERS_SAVED_OTHER_VERSION for the same
+// name (the magic's first nameLength bytes) with another format version, where the form is intact
+// (every version ends with the CRC-32 of the bytes before it), so that an older build's state says
+// so; SERIESFILTERS_SAVED_DAMAGED for another name or a damaged form;
+// SERIESFILTERS_SAVED_WRONG_SIZE where the bytes cannot hold a magic and a checksum.
+inline int32_t SavedFormat(const unsigned char* saved, std::size_t size,
+                           const unsigned char (&magic)[8], std::size_t nameLength) {
+  if (saved == nullptr || size < sizeof magic + 4) return SERIESFILTERS_SAVED_WRONG_SIZE;
+  if (std::memcmp(saved, magic, sizeof magic) == 0) return SERIESFILTERS_RESTORED;
+  if (std::memcmp(saved, magic, nameLength) != 0) return SERIESFILTERS_SAVED_DAMAGED;
+  return GetWord(saved + size - 4) == Crc32(saved, size - 4) ? SERIESFILTERS_SAVED_OTHER_VERSION
+                                                             : SERIESFILTERS_SAVED_DAMAGED;
 }
 
 }  // namespace stream_block

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 
 #include "core/floating_point_environment.h"
@@ -45,6 +46,7 @@ int32_t Deliver(const std::optional<float>& value, float* y) {
 //   40 the object's size    44 the NaN policy           48 the object's bytes (256, zero after it)
 //   304 CRC-32 (IEEE 802.3) of bytes 0 to 303
 constexpr unsigned char kSavedMagic[8] = {'S', 'F', 'S', 'A', 'V', 'E', 'D', '2'};
+constexpr std::size_t kSavedMagicName = 7;  // "SFSAVED", then the format's version
 constexpr std::size_t kSavedPolicy = 44;
 constexpr std::size_t kSavedObject = 48;
 constexpr std::size_t kSavedChecksum = 304;
@@ -92,15 +94,39 @@ int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
   return SERIESFILTERS_SAVED_STREAM_BYTES;
 }
 
-// Gives the block, whose stream is an S, the saved object, once checked.
-template <class S>
-int32_t RestoreAs(SeriesFilterStream* block, const StreamHeader& header,
-                  const unsigned char* saved) {
+// The pipeline of a stream of the header's filter, fresh, with the header's parameters. The braces
+// take the parameters from left to right.
+#define SERIESFILTERS_PARAMETER_OF(Type, name) ParameterFromBits<Type>(next())
+#define SERIESFILTERS_FRESH(ordinal, Name, ...)                                              \
+  auto Fresh##Name(const StreamHeader& header) {                                             \
+    std::size_t k = 0;                                                                       \
+    const auto next = [&] { return header.parameters[k++]; };                                \
+    const std::tuple parameters{                                                             \
+        SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PARAMETER_OF, __VA_ARGS__)};              \
+    return std::apply([](auto... values) { return Name##Pipeline(values...); }, parameters); \
+  }
+SERIESFILTERS_EXPORTS(SERIESFILTERS_FRESH)
+#undef SERIESFILTERS_FRESH
+#undef SERIESFILTERS_PARAMETER_OF
+
+// Gives the block the saved object, a stream of the pipeline `fresh` starts, once checked: a state
+// that updates of that stream can reach (PipelineStream::ReachableFrom), so that an edit with its
+// checksum made to fit still cannot contradict the parameters the header names.
+template <class P>
+int32_t RestoreAs(SeriesFilterStream* block, const StreamHeader& header, const unsigned char* saved,
+                  const P& fresh) {
+  using S = PipelineStream<P>;
   if (GetWord(saved + 40) != sizeof(S)) return SERIESFILTERS_SAVED_DAMAGED;
+  const unsigned char* end = saved + kSavedChecksum;
+  if (std::find_if(saved + kSavedObject + sizeof(S), end, [](unsigned char b) { return b != 0; }) !=
+      end) {
+    return SERIESFILTERS_SAVED_DAMAGED;  // only zeros follow the object
+  }
   alignas(S) unsigned char storage[sizeof(S)];
   std::memcpy(storage, saved + kSavedObject, sizeof(S));
-  // Only a state that updates can reach.
-  if (!std::launder(reinterpret_cast<S*>(storage))->Valid()) return SERIESFILTERS_SAVED_DAMAGED;
+  if (!std::launder(reinterpret_cast<S*>(storage))->ReachableFrom(fresh)) {
+    return SERIESFILTERS_SAVED_DAMAGED;
+  }
   StreamHeader placed = header;
   placed.objectOffset = static_cast<uint32_t>(ObjectOffset(block, alignof(S)));
   std::memcpy(Bytes(block), &placed, sizeof placed);
@@ -108,6 +134,8 @@ int32_t RestoreAs(SeriesFilterStream* block, const StreamHeader& header,
   return SERIESFILTERS_RESTORED;
 }
 
+// The checks in the order that names the first thing wrong: the format (its magic and format
+// version), the size, the checksum, then what the header names against the stream.
 int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t size) {
   const std::optional<StreamHeader> header = HeaderOf(block);
   if (!header || ObjectSize(header->ordinal) == 0 ||
@@ -115,11 +143,12 @@ int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t s
           static_cast<uint32_t>(catalogue::kFilters[header->ordinal - 1].parameterCount)) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
-  if (saved == nullptr || size != SERIESFILTERS_SAVED_STREAM_BYTES) {
-    return SERIESFILTERS_SAVED_WRONG_SIZE;
-  }
-  if (GetWord(saved + kSavedChecksum) != Crc32(saved, kSavedChecksum) ||
-      std::memcmp(saved, kSavedMagic, sizeof kSavedMagic) != 0) {
+  if (size < 0) return SERIESFILTERS_SAVED_WRONG_SIZE;
+  const int32_t format =
+      SavedFormat(saved, static_cast<std::size_t>(size), kSavedMagic, kSavedMagicName);
+  if (format != SERIESFILTERS_RESTORED) return format;
+  if (size != SERIESFILTERS_SAVED_STREAM_BYTES) return SERIESFILTERS_SAVED_WRONG_SIZE;
+  if (GetWord(saved + kSavedChecksum) != Crc32(saved, kSavedChecksum)) {
     return SERIESFILTERS_SAVED_DAMAGED;
   }
   if (GetWord(saved + 8) != SERIESFILTERS_VERSION) return SERIESFILTERS_SAVED_OTHER_VERSION;
@@ -131,12 +160,15 @@ int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t s
       return SERIESFILTERS_SAVED_OTHER_PARAMETERS;
     }
   }
+  for (uint32_t k = header->parameterCount; k < catalogue::kMostParameters; ++k) {
+    if (GetWord(saved + 24 + 4 * k) != 0) return SERIESFILTERS_SAVED_DAMAGED;
+  }
   if (GetWord(saved + kSavedPolicy) != header->nanPolicy)
     return SERIESFILTERS_SAVED_OTHER_PARAMETERS;
   switch (header->ordinal) {
 #define SERIESFILTERS_RESTORE_CASE(number, Name, ...) \
   case number:                                        \
-    return RestoreAs<Name##Stream>(block, *header, saved);
+    return RestoreAs(block, *header, saved, Fresh##Name(*header));
     SERIESFILTERS_EXPORTS(SERIESFILTERS_RESTORE_CASE)
 #undef SERIESFILTERS_RESTORE_CASE
   }
@@ -254,6 +286,7 @@ int32_t SERIESFILTERS_CALL SeriesFilterStreamSave(const SeriesFilterStream* stre
 
 int32_t SERIESFILTERS_CALL SeriesFilterStreamRestore(SeriesFilterStream* stream,
                                                      const uint8_t* bytes, int32_t size) {
+  const seriesfilters::DefaultFloatingPoint environment;  // the coefficients are made again
   return seriesfilters::Restore(stream, bytes, size);
 }
 

@@ -69,6 +69,8 @@ class LaguerreCascade {
                                  Polynomial::Of({0.0625, 0.25, 0.375, 0.25, 0.0, 0.0625})});
   }
   SERIESFILTERS_MEMBERS(gamma_, previous_, first_, second_, third_)
+  SERIESFILTERS_FIXED(gamma_)
+  SERIESFILTERS_WIDENED(previous_)  // [p, 0.0]
 
  private:
   Pair gamma_;
@@ -98,6 +100,8 @@ class LaguerreDifference {
     return Difference(smoothed);
   }
   SERIESFILTERS_MEMBERS(gamma_, previous_, stage_)
+  SERIESFILTERS_FIXED(gamma_)
+  SERIESFILTERS_WIDENED(previous_)
 
  private:
   Float Difference(Float smoothed) {

@@ -44,6 +44,8 @@ class OneEuroStage {
     return RoundToFloat(smoothed_);
   }
   SERIESFILTERS_MEMBERS(minPeriod_, beta_, previous_, smoothedDelta_, smoothed_)
+  SERIESFILTERS_FIXED(minPeriod_, beta_)
+  SERIESFILTERS_WIDENED()
 
  private:
   Double minPeriod_;

@@ -30,6 +30,8 @@ class InputHistory {
   Value x1() const { return x1_; }
   Value x2() const { return x2_; }
   SERIESFILTERS_MEMBERS(x1_, x2_)
+  SERIESFILTERS_FIXED()
+  SERIESFILTERS_WIDENED(x1_, x2_)  // as floats, or widened from them
 
  private:
   Value x1_{};
@@ -63,6 +65,8 @@ class TwoPoleFeedback {
     return y;
   }
   SERIESFILTERS_MEMBERS(c2_, c3_, y1_, y2_)
+  SERIESFILTERS_FIXED(c2_, c3_)
+  SERIESFILTERS_WIDENED(y1_, y2_)
 
  private:
   Double c2_;
@@ -101,6 +105,8 @@ class SuperSmootherStage {
     return TransferFunction::Of({Polynomial::Of({c1_ * 0.5, c1_ * 0.5}), feedback_.Denominator()});
   }
   SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
+  SERIESFILTERS_FIXED(c1_, feedback_)
+  SERIESFILTERS_WIDENED(inputs_, feedback_)
 
  private:
   Double c1_;
@@ -140,6 +146,8 @@ class HighPassStage {
     return TransferFunction::Of({Polynomial::Of({c1_, -2.0 * c1_, c1_}), feedback_.Denominator()});
   }
   SERIESFILTERS_MEMBERS(c1_, inputs_, feedback_)
+  SERIESFILTERS_FIXED(c1_, feedback_)
+  SERIESFILTERS_WIDENED(inputs_, feedback_)
 
  private:
   Double c1_;
@@ -182,6 +190,8 @@ class UltimateSmootherStage {
                                  feedback_.Denominator()});
   }
   SERIESFILTERS_MEMBERS(previousWeight_, currentWeight_, secondWeight_, inputs_, feedback_)
+  SERIESFILTERS_FIXED(previousWeight_, currentWeight_, secondWeight_, feedback_)
+  SERIESFILTERS_WIDENED(inputs_, feedback_)
 
  private:
   UltimateSmootherStage(Double c1, const TwoPoleCoefficientsOf<L>& k)

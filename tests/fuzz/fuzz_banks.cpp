@@ -2,7 +2,8 @@
 // any of its bytes replaced from the fuzz input (the header's, which makes a bad bank, or the
 // symbols' states), then driven by ticks, peeks, resets, symbols handed to streams and back, and
 // saves and restores of arbitrary bytes. AddressSanitizer and UndefinedBehaviorSanitizer must find
-// nothing, whatever the bytes; a peek changes nothing.
+// nothing, whatever the bytes; a peek changes nothing; a bank that only ticks and calls made
+// restores from its saved form.
 //
 // Input layout: byte 0 the filter (modulo the number of exports), byte 1 the symbols (1 to 40),
 // bytes 2 and 3 the first byte to replace (little-endian) and byte 4 how many, four parameters of
@@ -34,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<Parameters> parameters(static_cast<std::size_t>(symbols), p);
 
   BankMemory bank = NewBank(which, parameters);
+  // Whether the bank may hold a state that no bars reach: its bytes replaced, or restored from
+  // arbitrary bytes.
+  bool edited = false;
   for (std::size_t k = first; k < first + replaced && k < bank.Size() && size > 0; ++k) {
     bank.Bytes()[k] = Take<uint8_t>(data, size);
+    edited = true;
   }
   std::vector<float> bars(static_cast<std::size_t>(symbols));
   std::vector<uint8_t> present(bars.size());
@@ -79,13 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::vector<uint8_t> saved(static_cast<std::size_t>(bytes));
         if (SeriesFilterBankSave(bank.Bank(), saved.data(), bytes) != bytes) std::abort();
         BankMemory fresh = NewBank(which, parameters);
-        SeriesFilterBankRestore(fresh.Bank(), saved.data(), bytes);
+        const int32_t status = SeriesFilterBankRestore(fresh.Bank(), saved.data(), bytes);
+        if (!edited && status != SERIESFILTERS_RESTORED) std::abort();  // an honest state
         break;
       }
       case 5: {
         std::vector<uint8_t> saved(Take<uint16_t>(data, size) % 4096);
         for (uint8_t& b : saved) b = Take<uint8_t>(data, size);
-        SeriesFilterBankRestore(bank.Bank(), saved.data(), static_cast<int64_t>(saved.size()));
+        if (SeriesFilterBankRestore(bank.Bank(), saved.data(),
+                                    static_cast<int64_t>(saved.size())) == SERIESFILTERS_RESTORED) {
+          edited = true;
+        }
         break;
       }
     }

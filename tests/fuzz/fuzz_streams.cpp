@@ -2,7 +2,8 @@
 // made, with any of its bytes replaced from the fuzz input (or all of them), then driven by a
 // sequence of stream calls, saves and restores, some at other addresses. AddressSanitizer and
 // UndefinedBehaviorSanitizer must find nothing, whatever the bytes; a saved state must restore
-// into a stream of its filter and parameters and go on exactly as the original.
+// into a stream of its filter and parameters and go on exactly as the original (unless the block's
+// bytes were edited into a state that no bars reach).
 //
 // Input layout: byte 0 the filter (modulo the number of exports), byte 1 the first byte to replace
 // and byte 2 how many (from 0 to 255: bytes 1 to 2 of 0 and 255 replace nearly all), then four
@@ -45,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto* block = reinterpret_cast<SeriesFilterStream*>(space.data());
   InitStream(which, parameters, block);
   unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
+  // Whether the block may hold a state that no bars reach: its bytes replaced, or restored from
+  // arbitrary bytes.
+  bool edited = false;
   for (std::size_t k = first; k < first + replaced && k < sizeof *block && size > 0; ++k) {
     bytes[k] = Take<uint8_t>(data, size);
+    edited = true;
   }
 
   while (size > 0) {
@@ -92,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::abort();
           }
         } else if (status != SERIESFILTERS_SAVED_OTHER_PARAMETERS &&
-                   status != SERIESFILTERS_SAVED_OTHER_FILTER) {
-          std::abort();  // a state the block's own filter saved is refused only for a mismatch
+                   status != SERIESFILTERS_SAVED_OTHER_FILTER &&
+                   !(edited && status == SERIESFILTERS_SAVED_DAMAGED)) {
+          // A state the block's own filter saved is refused only for a mismatch, or, once its
+          // bytes were edited, for a state that no bars reach.
+          std::abort();
         }
         break;
       }
@@ -101,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         // Arbitrary saved bytes restored into the block, and the block moved to another address.
         uint8_t saved[SERIESFILTERS_SAVED_STREAM_BYTES] = {};
         for (uint8_t& b : saved) b = Take<uint8_t>(data, size);
-        SeriesFilterStreamRestore(block, saved, sizeof saved);
+        if (SeriesFilterStreamRestore(block, saved, sizeof saved) == SERIESFILTERS_RESTORED) {
+          edited = true;
+        }
         const std::size_t to = (offset + 4) % 16;
         std::memmove(space.data() + to, space.data() + offset, sizeof *block);
         offset = to;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "bank_checks.h"
 #include "bit_table.h"
 #include "exports_binding.h"
+#include "ext/banks.h"
 #include "many_checks.h"
 #include "random_cases.h"
 #include "stream_checks.h"
@@ -94,6 +96,57 @@ void CheckWorkedExamples(const std::string& where) {
   }
 }
 
+// The companion DLL's banks bound by name: their sizes past what the target holds are refused,
+// never wrapped (on the 32-bit DLL, 57 million symbols of SuperSmoother once came out as
+// 4,332,000,064 bytes, which a caller's allocation wraps to 37 MB), an initialiser refuses such a
+// count without writing, and a bank's sequence word held by another call makes a tick busy.
+void CheckCompanionBanks() {
+  const HMODULE companion = GetModuleHandleA("seriesfilters_ext.dll");
+  tally.Check(companion != nullptr, "seriesfilters_ext.dll is loaded");
+  if (companion == nullptr) return;
+  const auto bytes =
+      As<decltype(&SuperSmootherBankBytes)>(GetProcAddress(companion, "SuperSmootherBankBytes"));
+  const auto init =
+      As<decltype(&SuperSmootherBankInit)>(GetProcAddress(companion, "SuperSmootherBankInit"));
+  const auto update =
+      As<decltype(&SeriesFilterBankUpdate)>(GetProcAddress(companion, "SeriesFilterBankUpdate"));
+  const auto text = As<decltype(&SeriesFilterBankStatusText)>(
+      GetProcAddress(companion, "SeriesFilterBankStatusText"));
+  tally.Check(bytes && init && update && text, "the companion DLL's bank functions are bound");
+  if (!(bytes && init && update && text)) return;
+  const bool narrow = sizeof(void*) == 4;
+  for (const int32_t symbols : {57000000, 40000000, INT32_MAX}) {
+    const int64_t size = bytes(symbols);
+    tally.Check(
+        narrow ? size == SERIESFILTERS_STREAM_BAD_STATE : size >= int64_t{symbols} * 28,
+        "SuperSmootherBankBytes(" + std::to_string(symbols) + ") is " + std::to_string(size));
+  }
+  tally.Check(bytes(1000) > 0 && bytes(1000) < 100000, "SuperSmootherBankBytes(1000)");
+
+  alignas(SERIESFILTERS_BANK_ALIGNMENT) unsigned char memory[4096] = {};
+  auto* bank = reinterpret_cast<SeriesFilterBank*>(memory);
+  const int32_t periods[5] = {10, 10, 20, 20, 30};
+  if (narrow) {
+    tally.Check(init(bank, 57000000, periods) == SERIESFILTERS_STREAM_BAD_STATE &&
+                    std::all_of(std::begin(memory), std::end(memory),
+                                [](unsigned char b) { return b == 0; }),
+                "SuperSmootherBankInit refuses 57 million symbols and writes nothing");
+  }
+  tally.Check(bytes(5) <= int64_t{sizeof memory} && init(bank, 5, periods) == 0,
+              "a bank of five symbols");
+  const float bars[5] = {1, 2, 3, 4, 5};
+  float values[5];
+  tally.Check(update(bank, bars, nullptr, values, nullptr) == 5, "a tick");
+  memory[seriesfilters::kBankSequenceWord] ^= 1;  // odd, as while another call changes the bank
+  tally.Check(update(bank, bars, nullptr, values, nullptr) == SERIESFILTERS_BANK_BUSY,
+              "a tick on a bank that another call holds is busy");
+  memory[seriesfilters::kBankSequenceWord] ^= 1;
+  tally.Check(update(bank, bars, nullptr, values, nullptr) == 5, "a tick once the bank is free");
+  tally.Check(std::string(text(SERIESFILTERS_BANK_BUSY)) ==
+                  "the bank is in use by another call; a bank takes one call at a time",
+              "the busy status's text");
+}
+
 #if defined(__i386__)
 // The first line of `table` that `reference` does not have at the same place, for the failure
 // message.
@@ -167,6 +220,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> badStates = CheckBadStates();
   tally.Check(badStates.empty(), badStates.empty() ? "" : badStates.front());
+  CheckCompanionBanks();
 
   // The many-series functions, with each kernel that the processor has, against the DLL's exports.
   for (const auto kernel : seriesfilters::kEveryManyKernel) {
