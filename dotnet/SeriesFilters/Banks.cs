@@ -447,8 +447,9 @@ namespace SeriesFilters
                         reason = string.Format(
                             CultureInfo.InvariantCulture,
                             "{0} (it has {1} bytes, a saved state of this bank {2})",
-                            status == NativeMethods.SavedWrongSize ? "the saved bank is too short"
-                                                                   : reason,
+                            status != NativeMethods.SavedWrongSize ? reason
+                            : saved.Length < size                    ? "the saved bank is too short"
+                                                                     : "the saved bank is too long",
                             saved.Length, size);
                 }
                 finally

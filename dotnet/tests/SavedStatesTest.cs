@@ -266,7 +266,10 @@ namespace SeriesFilters.Tests
                                  "the saved bank was made by another version of the library"),
                     Tuple.Create("cut short", binding.NewBank(3, typical, NanPolicy.Skip),
                                  saved.Take(saved.Length - 1).ToArray(),
-                                 "the saved bank is damaged or was edited"),
+                                 "the saved bank is too short (it has"),
+                    Tuple.Create("a byte too many", binding.NewBank(3, typical, NanPolicy.Skip),
+                                 saved.Concat(new byte[1]).ToArray(),
+                                 "the saved bank is too long (it has"),
                     Tuple.Create("nothing", binding.NewBank(3, typical, NanPolicy.Skip),
                                  new byte[0], "the saved bank is too short (it has 0 bytes"),
                 };
