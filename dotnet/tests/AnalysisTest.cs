@@ -12,23 +12,6 @@ namespace SeriesFilters.Tests
     [TestFixture]
     public class AnalysisTest
     {
-        /// <summary>Whether every argument lies in its parameter's domain (and a factor is
-        /// finite), as the binding takes it.</summary>
-        internal static bool InDomain(string export, object[] arguments)
-        {
-            List<Catalogue.Parameter> parameters = Catalogue.Named(export).Parameters;
-            for (int k = 0; k < parameters.Count; ++k)
-            {
-                double value = Convert.ToDouble(arguments[k], CultureInfo.InvariantCulture);
-                List<double?> domain = parameters[k].Domain;
-                if (double.IsNaN(value) || double.IsInfinity(value) ||
-                    (domain[0] != null && value < domain[0].Value) ||
-                    (domain[1] != null && value > domain[1].Value))
-                    return false;
-            }
-            return true;
-        }
-
         private static IEnumerable<Binding> Linear()
         {
             return Catalogue.Read().Select(f => new Binding(f.Name)).Where(b => b.Linear);

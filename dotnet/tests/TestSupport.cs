@@ -467,9 +467,6 @@ namespace SeriesFilters.Tests
             [DataMember(Name = "type", IsRequired = true)] internal string Type;
             [DataMember(Name = "typical", IsRequired = true)] internal double Typical;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
-            /// <summary>[lowest, highest] where the filter is defined; null: unbounded.</summary>
-            [DataMember(Name = "domain", IsRequired = true)] internal List<double?> Domain;
-
             /// <summary>[lowest, highest], inclusive; null where unbounded.</summary>
             [DataMember(Name = "domain", IsRequired = true)] internal double?[] Domain;
 

@@ -52,7 +52,9 @@ def main():
                 lines.append(line(f"{label} many {nan}",
                                   function(rows, *parameters, nan=nan, workers=4)))
         first = described.parameters[0]
-        grid = [described.typical[0], first.type(described.typical[0] * 2)]
+        # A second value inside the domain: twice a period, half a factor.
+        other = described.typical[0] * 2 if first.type is int else described.typical[0] / 2
+        grid = [described.typical[0], first.type(other)]
         lines.append(line(f"{described.name} grid {first.name}={grid}",
                           function(rows, grid, *described.typical[1:], workers=4)))
         bank = sf.stream.banks()[described.export + "Bank"](*described.typical, symbols=range(len(rows)))
