@@ -302,7 +302,21 @@ namespace SeriesFilters.Tests
                     Form("bank of arrays",
                          () => binding.NewBank(binding.Columns(new[] { typical, arguments }),
                                                NanPolicy.Skip).Dispose()),
-                    Form("settling bars", () => binding.SettlingBars(arguments, 0.25)),
+                    Form("settling bars", () =>
+                    {
+                        try
+                        {
+                            binding.SettlingBars(arguments, 0.25);
+                        }
+                        catch (ArgumentOutOfRangeException)
+                        {
+                            throw;
+                        }
+                        catch (ArgumentException)
+                        {
+                            // Taken: the parameters hold, and no figure says how fast it settles.
+                        }
+                    }),
                 };
                 if (binding.Linear)
                     takes.Add(Form("response",

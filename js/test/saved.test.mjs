@@ -114,7 +114,7 @@ function mismatches(filter, other, make, save) {
       "other parameters",
       saved,
       make(filter, changed, "skip"),
-      /with other parameters( \(this stream's: \w+=.*\))?$/,
+      /with other parameters(, another number of symbols or another NaN policy)?( \(this stream's: \w+=.*\))?$/,
     ],
     [
       "another NaN policy",
@@ -175,7 +175,7 @@ test("states of another filter, parameters, policy, version or platform are refu
       "one symbol of other parameters",
       one.save(),
       new sf[filter.bankName](3, ...parameters),
-      /with other parameters$/,
+      /with other parameters, another number of symbols or another NaN policy$/,
     ]);
     for (const [what, saved, target, message] of [...streams, ...banks]) {
       const name = `${target.name} from ${what}`;
