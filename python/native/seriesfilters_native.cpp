@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "export_list.h"
+#include "lane_loops.h"
 #include "memory_pool.h"
 #include "seriesfilters.h"
 #include "seriesfilters_bank.h"
@@ -124,43 +125,18 @@ constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 // (its input must then be elsewhere); otherwise after it, element 0, or with NaN taken as gaps
 // (MarkGaps) the gaps and the first element that is not one.
 void BeforeCall(const Export& entry, float* y, int32_t n) {
-  if (entry.mayLeaveAll && n > 0) std::fill(y, y + n, kNan);
+  if (entry.mayLeaveAll && n > 0) seriesfilters::python::FillNaN(y, n);
 }
 void AfterCall(const Export& entry, float* y, int32_t n, bool skip) {
   if (!skip && !entry.mayLeaveAll && entry.firstUnwritten && n > 0) y[0] = kNan;
 }
 
-// Whether n contiguous elements may hold a NaN: x - x is 0 but for NaN and infinities, summed in
-// eight independent sums so that the pass runs at the speed of its loads.
-template <class T>
-bool MayHaveNaN(const T* x, int32_t n) {
-  T sums[8] = {};
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int k = 0; k < 8; ++k) sums[k] += x[i + k] - x[i + k];
-  }
-  T total = 0;
-  for (; i < n; ++i) total += x[i] - x[i];
-  for (T sum : sums) total += sum;
-  return total != total;
-}
-
-// With NaN taken as gaps, after the call: the quiet NaN at each gap of the lane's source (n
-// elements, step apart), which the call leaves as it was (in place: the input's NaN, whatever its
-// payload), and at its first element that is not a gap where the export leaves element 0
-// unwritten. Reads the source once; writes only there, so a lane without gaps costs no writes.
+// With NaN taken as gaps, after the call: the NaN at the lane's gaps (lane_loops.h), where the
+// output was not filled with NaN before it.
 template <class T>
 void MarkGaps(const Export& entry, const T* source, int64_t step, float* y, int32_t n) {
   if (entry.mayLeaveAll) return;  // filled with NaN before the call
-  int32_t i = 0;
-  if (entry.firstUnwritten) {
-    for (; i < n && std::isnan(source[i * step]); ++i) y[i] = kNan;
-    if (i < n) y[i++] = kNan;
-  }
-  if (step == 1 && !MayHaveNaN(source + i, n - i)) return;
-  for (; i < n; ++i) {
-    if (std::isnan(source[i * step])) y[i] = kNan;
-  }
+  seriesfilters::python::MarkGaps(source, step, y, n, entry.firstUnwritten);
 }
 
 // numpy's array object as numpy's C API lays it out for every compiled extension
@@ -446,7 +422,7 @@ bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, b
       }
       rounded = scratch.data();
     }
-    for (int32_t i = 0; i < n; ++i) rounded[i] = static_cast<float>(source[i]);
+    seriesfilters::python::Round(source, n, rounded);
     x = rounded;
   }
   auto run = [&] {
@@ -567,24 +543,6 @@ struct Lanes {
   bool isDouble;  // x holds doubles, rounded into each lane's output before it is filtered
 };
 
-// Copies each lane's elements, step apart, into dst as floats (doubles rounded as a cast does),
-// 64 elements of every lane at a time, so that neighbouring lanes (adjacent columns of a table)
-// share the cache lines they are read from.
-template <class T>
-void Gather(const char* base, const int64_t* offsets, int64_t step, const int32_t* counts,
-            float* const* dst, Py_ssize_t size) {
-  constexpr int32_t kTile = 64;
-  int32_t longest = 0;
-  for (Py_ssize_t k = 0; k < size; ++k) longest = std::max(longest, counts[k]);
-  for (int32_t first = 0; first < longest; first += kTile) {
-    for (Py_ssize_t k = 0; k < size; ++k) {
-      const T* source = reinterpret_cast<const T*>(base) + offsets[k];
-      int32_t end = std::min(counts[k], first + std::min(kTile, longest - first));
-      for (int32_t t = first; t < end; ++t) dst[k][t] = static_cast<float>(source[t * step]);
-    }
-  }
-}
-
 // Filters lanes [first, last) through the many-series function, a chunk at a time; clears ok
 // when it cannot obtain its scratch memory.
 void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic<bool>* ok) {
@@ -630,11 +588,13 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
       }
     }
     if (gathers && lanes.isDouble) {
-      Gather<double>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
-                     gathered.data(), size);
+      seriesfilters::python::Gather(reinterpret_cast<const double*>(lanes.x),
+                                    lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
+                                    gathered.data(), size);
     } else if (gathers) {
-      Gather<float>(lanes.x, lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
-                    gathered.data(), size);
+      seriesfilters::python::Gather(reinterpret_cast<const float*>(lanes.x),
+                                    lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
+                                    gathered.data(), size);
     }
     for (Py_ssize_t k = 0; k < size; ++k) {
       Py_ssize_t lane = start + k;

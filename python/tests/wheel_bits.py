@@ -52,9 +52,12 @@ def main():
                 lines.append(line(f"{label} many {nan}",
                                   function(rows, *parameters, nan=nan, workers=4)))
         first = described.parameters[0]
-        # A second value inside the domain: twice a period, half a factor.
-        other = described.typical[0] * 2 if first.type is int else described.typical[0] / 2
-        grid = [described.typical[0], first.type(other)]
+        # The typical value and its double, or its half where the double lies above the domain
+        # (gamma's 0.8).
+        other = first.type(described.typical[0] * 2)
+        if first.domain[1] is not None and other > first.domain[1]:
+            other = first.type(described.typical[0] / 2)
+        grid = [described.typical[0], other]
         lines.append(line(f"{described.name} grid {first.name}={grid}",
                           function(rows, grid, *described.typical[1:], workers=4)))
         bank = sf.stream.banks()[described.export + "Bank"](*described.typical, symbols=range(len(rows)))

@@ -7,9 +7,10 @@
 #
 #
 # With SERIESFILTERS_ZIG_GCC (g++ for the target: g++, aarch64-linux-gnu-g++), that compiles the
-# libraries' sources, and Zig compiles the compiled module (python/native/, which needs Zig's
-# libc++) and links everything against its glibc: the libraries use no C++ runtime, and clang's
-# code for the many-series kernels is slower than g++'s (1.4 times on 1000 series of 10^4).
+# libraries' sources and the compiled module's lane loops (python/native/lane_loops.cpp), and Zig
+# compiles the rest of the compiled module (which needs Zig's libc++) and links everything against
+# its glibc: those units use no C++ runtime, and clang's code for them is slower than g++'s (the
+# many-series kernels 1.4 times on 1000 series of 10^4, the lane loops 1.05 times on a DataFrame).
 #
 # SERIESFILTERS_ZIG_TARGET: the Zig target, e.g. x86_64-linux-gnu.2.17 or aarch64-linux-gnu.2.17.
 # SERIESFILTERS_ZIG: the zig program (ziglang's own, `python -m ziglang` runs it).
@@ -48,8 +49,8 @@ foreach(tool cc c++ ar ranlib)
       if(tool STREQUAL "c++")
         set(gcc ${SERIESFILTERS_ZIG_GCC})
       endif()
-      # A compile (-c) of any source but the compiled module's (the one with Py_LIMITED_API)
-      # goes to g++.
+      # A compile (-c) of any source but the compiled module's Python units (those with
+      # Py_LIMITED_API) goes to g++.
       set(gcc_compiles "case \" $* \" in *\" -c \"*) case \"$*\" in *-DPy_LIMITED_API=*) ;; *) exec \"${gcc}\" \"$@\" ;; esac ;; esac\n")
     endif()
   endif()

@@ -22,10 +22,20 @@ struct Gaps {
   bool inside;
 };
 
+// After the leading gaps, 32 elements at a time: a block's NaN are counted with no branch between
+// its elements, which compilers make vector compares of. An element-by-element scan that stops at
+// the first NaN runs at one element a cycle at best, and its speed hangs on where the linker puts
+// the loop (1.7 times slower across a 64-byte line on Zen 3).
 inline Gaps GapsOf(const float* input, int32_t count) {
   int32_t i = 0;
   while (i < count && input[i] != input[i]) ++i;
   const int32_t leading = i;
+  constexpr int32_t kBlock = 32;
+  for (; count - i >= kBlock; i += kBlock) {
+    int32_t gaps = 0;
+    for (int32_t k = 0; k < kBlock; ++k) gaps += input[i + k] != input[i + k];
+    if (gaps != 0) return {leading, true};
+  }
   for (; i < count; ++i) {
     if (input[i] != input[i]) return {leading, true};
   }
