@@ -127,20 +127,35 @@ std::string BoundOf(const std::string& exportName) {
   return "TwoPoleChain";
 }
 
+// The bars of one SeriesFilterStreamUpdateMany call in the "Stream16" entries.
+constexpr int32_t kBlockBars = 16;
+
 std::vector<Entry> Entries() {
 #define SERIESFILTERS_ENTRY(ordinal, Name, ...)                                          \
   {#Name, BoundOf(#Name), [](const float* in, int32_t n, float* out) {                   \
      constexpr int32_t kOrdinal = ordinal;                                               \
      Name(in, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__), n, out); \
    }},
-// A stream fed one bar per call, against its export's whole-series call.
+// A stream fed one bar per call, and 16 bars per call (SeriesFilterStreamUpdateMany, which
+// checks the caller's floating-point settings once per call), against its export's whole-series
+// call.
 #define SERIESFILTERS_STREAM_ENTRY(ordinal, Name, ...)                                            \
-  {#Name "Stream", #Name, [](const float* in, int32_t n, float* out) {                            \
+  {#Name "Stream", #Name,                                                                         \
+   [](const float* in, int32_t n, float* out) {                                                   \
      constexpr int32_t kOrdinal = ordinal;                                                        \
      SeriesFilterStream stream;                                                                   \
      Name##StreamInit(&stream, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__)); \
      for (int32_t i = 0; i < n; ++i) SeriesFilterStreamUpdate(&stream, in[i], &out[i]);           \
-   }},
+   }},                                                                                            \
+      {#Name "Stream16", #Name, [](const float* in, int32_t n, float* out) {                      \
+         constexpr int32_t kOrdinal = ordinal;                                                    \
+         SeriesFilterStream stream;                                                               \
+         Name##StreamInit(&stream,                                                                \
+                          SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_TYPICAL, __VA_ARGS__));      \
+         for (int32_t i = 0; i < n; i += kBlockBars) {                                            \
+           SeriesFilterStreamUpdateMany(&stream, in + i, std::min(kBlockBars, n - i), out + i);   \
+         }                                                                                        \
+       }},
   return {{"TwoPoleChain", "", TwoPoleChain},
           {"OneEuroChain", "", OneEuroChain},
           {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},

@@ -225,9 +225,15 @@ int32_t SERIESFILTERS_CALL SeriesFilterStreamPeek(const SeriesFilterStream* stre
       });
 }
 
-int32_t SERIESFILTERS_CALL SeriesFilterStreamUpdateMany(SeriesFilterStream* stream,
-                                                        const float* input, int32_t count,
-                                                        float* output) {
+// GCC's straight-line vectoriser packs two carried doubles of a stage (OneEuroFilter's smoothed
+// change and average) into one register for the copy back to the block, and the packing ties the
+// short chain to the long one through the division in the loop: 4.2 times the export, not 1.2.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-slp-vectorize")))
+#endif
+int32_t SERIESFILTERS_CALL
+SeriesFilterStreamUpdateMany(SeriesFilterStream* stream, const float* input, int32_t count,
+                             float* output) {
   const seriesfilters::DefaultFloatingPoint environment;
   return seriesfilters::stream_block::WithStream(stream, [&](auto& filter, const auto& header) {
     auto local = filter;  // in registers across the loop: the block might share the output's memory
