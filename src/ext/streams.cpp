@@ -228,7 +228,8 @@ int32_t SERIESFILTERS_CALL SeriesFilterStreamPeek(const SeriesFilterStream* stre
 // GCC's straight-line vectoriser packs two carried doubles of a stage (OneEuroFilter's smoothed
 // change and average) into one register for the copy back to the block, and the packing ties the
 // short chain to the long one through the division in the loop: 4.2 times the export, not 1.2.
-#if defined(__GNUC__) && !defined(__clang__)
+// Measured on x86 only; elsewhere the function is compiled as the rest.
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 __attribute__((optimize("no-tree-slp-vectorize")))
 #endif
 int32_t SERIESFILTERS_CALL
