@@ -1,9 +1,10 @@
 // A live universe: 10^4 symbols of one filter moved on by one bar each, per tick, by a bank
 // (SeriesFilterBankUpdate), against a loop over one C stream per symbol and against the
 // many-series function doing the same arithmetic over whole series (the lanes' cost per element).
-// With every symbol present, and with a tenth of them absent at random each tick. Each kernel
-// (SSE2, AVX2) forced in turn; the figures are medians of ratios of runs made right after each
-// other, in rounds over all the filters.
+// With every symbol present, and with a tenth of them absent at random each tick. Each vector
+// kernel (SSE2, AVX2) forced in turn, or only the one that SERIESFILTERS_KERNEL names; the first
+// line names the kernel that the library chose ("kernel in use: avx2 ..."). The figures are
+// medians of ratios of runs made right after each other, in rounds over all the filters.
 //
 //   seriesfilters_bank_benchmark [--rounds N] [--ticks N]
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 
 #include "catalogue.h"
 #include "ext/many.h"
+#include "kernel_choice.h"
 #include "seriesfilters_bank.h"
 #include "seriesfilters_many.h"
 #include "seriesfilters_stream.h"
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--ticks") == 0) tickCount = std::max(120, std::atoi(argv[i + 1]));
   }
+  bench_support::PrintKernelInUse();
+  const std::vector<ManyKernel> kernels = bench_support::BenchedKernels(false);
   const Ticks ticks(tickCount);
   const std::vector<Filter> filters = Filters();
   const double perTick = 1e9 / (static_cast<double>(tickCount) * kSymbols);
@@ -167,8 +171,8 @@ int main(int argc, char** argv) {
               tickCount, rounds);
   std::printf("%-22s %-6s %8s %8s %8s %8s %10s %12s\n", "", "", "bank", "bank90%", "streams",
               "many", "bank/many", "streams/bank");
-  for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
-    if (kernel == ManyKernel::kScalar || !seriesfilters::ForceManyKernel(kernel)) continue;
+  for (const ManyKernel kernel : kernels) {
+    seriesfilters::ForceManyKernel(kernel);
     for (const Filter& filter : filters) {
       std::vector<double> bank, partial, streams, many, bankOverMany, streamsOverBank;
       for (int round = 0; round < rounds; ++round) {
@@ -191,9 +195,9 @@ int main(int argc, char** argv) {
         streamsOverBank.push_back(s / b);
       }
       std::printf("%-22s %-6s %8.2f %8.2f %8.2f %8.2f %10.2f %12.2f\n", filter.name.c_str(),
-                  seriesfilters::NameOf(kernel), Median(bank) * perTick, Median(partial) * perTick,
-                  Median(streams) * perTick, Median(many) * perTick, Median(bankOverMany),
-                  Median(streamsOverBank));
+                  seriesfilters::KernelName(kernel), Median(bank) * perTick,
+                  Median(partial) * perTick, Median(streams) * perTick, Median(many) * perTick,
+                  Median(bankOverMany), Median(streamsOverBank));
     }
   }
   return 0;

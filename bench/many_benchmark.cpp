@@ -1,4 +1,5 @@
-// Nanoseconds per element of every many-series function, per kernel (each one the processor has),
+// Nanoseconds per element of every many-series function, per kernel (each one the processor has,
+// or the one that SERIESFILTERS_KERNEL names),
 // against the same work done by looping the export over the series, and against a copy of the
 // same bytes (the memory's ceiling): on a universe of 1000 series of 10^4 elements (80 MB read and
 // written) and on 16 series of 2000 (in the caches). Then 8 threads, each calling the many-series
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +27,7 @@
 
 #include "catalogue.h"
 #include "ext/many.h"
+#include "kernel_choice.h"
 #include "seriesfilters.h"
 #include "seriesfilters_many.h"
 
@@ -143,15 +144,13 @@ struct Way {
 
 const Way kLoop{"loop", ManyKernel::kScalar, false, 1};
 
-// Every vector kernel that this build and processor run, on one thread each, named as "avx2".
+// Every vector kernel that this build and processor run (or the one SERIESFILTERS_KERNEL
+// chooses), on one thread each, named as the variable names them ("avx2").
 const std::vector<Way>& KernelWays() {
   static const std::vector<Way> ways = [] {
     std::vector<Way> found;
-    for (const ManyKernel kernel : seriesfilters::kEveryManyKernel) {
-      if (kernel == ManyKernel::kScalar || !seriesfilters::ManyKernelSupported(kernel)) continue;
-      std::string name = seriesfilters::NameOf(kernel);
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      found.push_back({name, kernel, true, 1});
+    for (const ManyKernel kernel : bench_support::BenchedKernels(false)) {
+      found.push_back({seriesfilters::KernelName(kernel), kernel, true, 1});
     }
     return found;
   }();
@@ -326,6 +325,7 @@ bool TakeFlag(int& argc, char** argv, const std::string& flag, std::string* valu
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench_support::PrintKernelInUse();
   const std::vector<Filter> filters = Filters();
   for (Universe* u : {&Large(), &Cached()}) {
     const std::string size = std::to_string(u->series) + "x" + std::to_string(u->length);

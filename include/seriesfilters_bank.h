@@ -37,6 +37,14 @@
  * stopped inside a call, a bank copied while a call ran on it) stays busy: zero its first 64
  * bytes before making it a bank again.
  *
+ * Kernel: a tick runs with the kernel that the many-series functions choose, once per process
+ * (seriesfilters_many.h: the widest the processor has, or the one that the environment variable
+ * SERIESFILTERS_KERNEL names, a value that names none being refused with one line on stderr and
+ * the automatic choice taken): AVX2's or AVX-512's registers where it is avx2 or avx512, the
+ * build's baseline (SSE2 on x86, NEON on ARM64, the only one in WebAssembly, which reads no
+ * variable) for scalar, sse2 and neon. The bits are the same under every kernel, and a bank's
+ * bytes have one layout: a bank made or saved under one kernel runs under any other.
+ *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */
 #ifndef SERIESFILTERS_BANK_H

@@ -27,10 +27,25 @@
  * the same time on distinct outputs, so a host may give each of its threads a block of series.
  *
  * Speed: the series run side by side in the vector registers, one per lane, as many at once as
- * the processor's widest registers hold (SSE2 or AVX2, chosen on the first call), with the same
- * IEEE operations in every lane as the export's. Series of similar length are grouped: a call on
- * series of one length wastes nothing, and a series far longer than the others costs about what
- * the export costs on it.
+ * the processor's widest registers hold (the kernel, below), with the same IEEE operations in
+ * every lane as the export's. Series of similar length are grouped: a call on series of one
+ * length wastes nothing, and a series far longer than the others costs about what the export
+ * costs on it.
+ *
+ * Kernel: the first call of a many-series or bank function in the process chooses the kernel
+ * that every call runs from then on: the widest that the build and processor have (SSE2, AVX2 or
+ * AVX-512 on x86, NEON on ARM64), or the one that the environment variable SERIESFILTERS_KERNEL
+ * names, in any case: scalar (the export on each series in turn), sse2, avx2, avx512 or neon.
+ * It is read once, at that first call, so set it before. Every kernel gives the same bits: the
+ * variable changes the speed alone (to compare kernels, or to run another machine's). A value
+ * that names no kernel that this build and processor run (avx512 on a processor without
+ * AVX-512, neon on x86, a misspelt name) is refused: the calls run the automatic choice, as if
+ * it were unset, and the first call writes one line to stderr naming the variable, the value and
+ * the kernels there are, such as
+ *   seriesfilters: SERIESFILTERS_KERNEL=avx512 names no kernel that this build and processor
+ *   run (scalar, sse2, avx2): using the automatic choice, avx2
+ * (on one line). No call fails or returns anything else for it. Unset or empty: the automatic
+ * choice, silently.
  *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */

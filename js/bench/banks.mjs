@@ -4,7 +4,11 @@
 // (build/bin/seriesfilters_bank_benchmark, the same bank sizes, ticks and presence). Rounds
 // alternate the C benchmark and the JavaScript ticks; the figures are medians over the rounds, and
 // the ratios medians of each round's ratio (each JavaScript figure itself a median of five passes).
-//   node bench/banks.mjs [package directory] [--native PATH] [--rounds N]   (npm run bench:banks)
+// The C figures are those of the kernel that the C library uses: the automatic choice, or the one
+// that --kernel NAME (or SERIESFILTERS_KERNEL, which the C benchmark inherits) names, as the C
+// benchmark's first line says ("kernel in use: avx2 ...").
+//   node bench/banks.mjs [package directory] [--native PATH] [--rounds N] [--kernel NAME]
+//   (npm run bench:banks)
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { cpus } from "node:os";
@@ -20,6 +24,7 @@ const option = (name, fallback) => {
   return value;
 };
 const rounds = Number(option("--rounds", "11"));
+const chosenKernel = option("--kernel", process.env.SERIESFILTERS_KERNEL ?? "");
 const native = resolve(
   option("--native", join(js, "..", "build", "bin", "seriesfilters_bank_benchmark")),
 );
@@ -97,19 +102,26 @@ function timeBank(filter, variant) {
   return ns;
 }
 
-// The C benchmark's figures of one round: { name: { bank, bank90 } } for the kernel the library
-// picks on this processor (AVX2 where it has it), and that kernel's name.
+// The C benchmark's figures of one round: { name: { bank, bank90 } } for the kernel that the
+// library uses (the C benchmark runs that one alone where SERIESFILTERS_KERNEL is set, and every
+// kernel otherwise), and that kernel's name as the benchmark prints it.
 function nativeRound() {
+  const env = { ...process.env };
+  if (chosenKernel) env.SERIESFILTERS_KERNEL = chosenKernel;
   const text = execFileSync(native, ["--rounds", "1", "--ticks", String(TICKS)], {
     encoding: "utf8",
+    env,
   });
+  const inUse = /^kernel in use: (\S+)/m.exec(text);
+  if (!inUse) throw new Error(`${native} names no kernel in use: an older build?`);
   const rows = {};
   for (const line of text.split("\n")) {
     const cells = line.trim().split(/\s+/);
     if (cells.length < 4 || !sf.filters.some((f) => f.name === cells[0])) continue;
     (rows[cells[1]] ??= {})[cells[0]] = { bank: Number(cells[2]), bank90: Number(cells[3]) };
   }
-  const kernel = rows.avx2 ? "avx2" : Object.keys(rows)[0];
+  const kernel = inUse[1];
+  if (!rows[kernel]) throw new Error(`${native} printed no figures for its ${kernel} kernel`);
   return { kernel, figures: rows[kernel] };
 }
 

@@ -14,14 +14,20 @@ on banks past their warm-up (as the C benchmark's are). Also, per call: float64 
 the package), the same tick with a tenth of the symbols absent (a present mask), and a pandas
 Series indexed by symbol in the bank's order.
 
+Both take the kernel that the C library uses: the automatic choice, or the one that --kernel (or
+SERIESFILTERS_KERNEL, which this process and the C benchmark share) names, as the C benchmark's
+first line says ("kernel in use: avx2 ...").
+
 Usage: bench_bank.py --c-benchmark build/bin/seriesfilters_bank_benchmark [--rounds 7]
-                     [--ticks 120]
+                     [--ticks 120] [--kernel scalar|sse2|avx2|avx512|neon]
 Runs with the package that Python imports (installed, or PYTHONPATH=<build>/python).
 """
 
 import argparse
 import ctypes
+import os
 import platform
+import re
 import statistics
 import subprocess
 import time
@@ -58,16 +64,21 @@ def per_call(bank, rows, present=None, pandas_index=None):
 
 def c_round(path, tick_count):
     """The C benchmark's bank figure for each filter, as microseconds per tick of 10^4 symbols,
-    with the kernel the library chooses on this machine (the last one it lists: AVX2 where the
-    processor has it)."""
+    with the kernel that the library uses (the one it names on its first line: the C benchmark
+    runs that one alone where SERIESFILTERS_KERNEL is set, and every kernel otherwise), and that
+    kernel's name."""
     run = subprocess.run([path, "--rounds", "1", "--ticks", str(tick_count)],
                          capture_output=True, text=True, check=True)
+    in_use = re.search(r"^kernel in use: (\S+)", run.stdout, re.MULTILINE)
+    if in_use is None:
+        raise SystemExit(f"{path} names no kernel in use: an older build?")
+    kernel = in_use.group(1)
     figures = {}
     for line in run.stdout.splitlines():
         fields = line.split()
-        if len(fields) >= 3 and fields[0] in stream.classes():
+        if len(fields) >= 3 and fields[0] in stream.classes() and fields[1] == kernel:
             figures[fields[0]] = float(fields[2]) * SYMBOLS / 1000  # ns per symbol -> us
-    return figures
+    return kernel, figures
 
 
 def cpu_name():
@@ -106,7 +117,10 @@ def main():
     parser.add_argument("--c-benchmark", required=True, help="seriesfilters_bank_benchmark")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--ticks", type=int, default=120)
+    parser.add_argument("--kernel", help="sets SERIESFILTERS_KERNEL (before the first bank call)")
     options = parser.parse_args()
+    if options.kernel:
+        os.environ["SERIESFILTERS_KERNEL"] = options.kernel
 
     rng = np.random.default_rng(42)
     rows = ticks(options.ticks, rng)
@@ -132,13 +146,15 @@ def main():
             runs["float64"].append(per_call(bank, doubles))
             runs["mask"].append(per_call(bank, rows, present))
             runs["pandas"].append(per_call(bank, rows[:20], pandas_index=index))
-        for name, figure in c_round(options.c_benchmark, options.ticks).items():
+        kernel, c_figures = c_round(options.c_benchmark, options.ticks)
+        for name, figure in c_figures.items():
             figures[name + "Bank"]["benchmark"].append(figure)
 
     print(f"{cpu_name()}; {sf.stream.library_path()}; compiled module: {sf.compiled()}")
     print(f"{SYMBOLS} symbols, {options.ticks} ticks a round, medians of {options.rounds} rounds;"
           " microseconds per tick. C: SeriesFilterBankUpdate in this process (a bare ctypes call"
-          " less a ctypes call's own cost); C bench: the C benchmark's figure")
+          " less a ctypes call's own cost); C bench: the C benchmark's figure;"
+          f" the {kernel} kernel")
     print(f"{'bank':<26} {'C':>7} {'C bench':>8} {'Python':>8} {'Py - C':>7} {'float64':>8} "
           f"{'mask 90%':>9} {'pandas':>7}")
     for name in banks:

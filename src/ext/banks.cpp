@@ -397,6 +397,8 @@ int32_t InitialiseBank(SeriesFilterBank* bank, const BankHeader& layout,
   return 0;
 }
 
+}  // namespace
+
 // The ticks for the many-series kernel in use: the banks keep four symbols a group whatever the
 // kernel, and the wider units run them with more registers.
 const BankKernels& ActiveBankKernels() {
@@ -409,6 +411,8 @@ const BankKernels& ActiveBankKernels() {
 #endif
   return kBaselineBankKernels;
 }
+
+namespace {
 
 int32_t Tick(const SeriesFilterBank* bank, const BankHeader& header, const float* bars,
              const uint8_t* present, float* values, uint8_t* written, bool commit) {

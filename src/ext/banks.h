@@ -61,4 +61,8 @@ extern const BankKernels kBaselineBankKernels;
 extern const BankKernels kAvx2BankKernels;
 extern const BankKernels kAvx512BankKernels;
 
+// The ticks that the calls run: AVX2's or AVX-512's where the many-series kernel in use is that
+// one (ActiveManyKernel, so SERIESFILTERS_KERNEL chooses them too), else the baseline's.
+const BankKernels& ActiveBankKernels();
+
 }  // namespace seriesfilters

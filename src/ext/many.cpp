@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "core/floating_point_environment.h"
@@ -90,6 +93,39 @@ const GroupKernels& KernelsOf(ManyKernel kernel) {
   }
 }
 #endif
+
+// Whether `value` is `name` (lower case) in any case, ASCII letters alone (no locale asked).
+bool SpellsName(const char* value, const char* name) {
+  for (; *name != '\0'; ++value, ++name) {
+    char c = *value;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != *name) return false;
+  }
+  return *value == '\0';
+}
+
+// Text appended to a buffer of `size` bytes, cut short (never overrun) and kept terminated.
+struct Line {
+  char* text;
+  std::size_t size;
+  std::size_t used = 0;
+
+  void Add(const char* part) {
+    for (; *part != '\0' && used + 1 < size; ++part) text[used++] = *part;
+    text[used] = '\0';
+  }
+  // The variable's value as given, its first 32 bytes, anything but printable ASCII as '?'.
+  void AddValue(const char* value) {
+    constexpr int kShown = 32;
+    int k = 0;
+    for (; value[k] != '\0' && k < kShown && used + 1 < size; ++k) {
+      const char c = value[k];
+      text[used++] = c >= ' ' && c <= '~' ? c : '?';
+    }
+    text[used] = '\0';
+    if (value[k] != '\0') Add("...");
+  }
+};
 
 // The kernel in use, or -1 until the first call chooses it.
 std::atomic<int> activeKernel{-1};
@@ -210,14 +246,54 @@ bool ManyKernelSupported(ManyKernel kernel) {
 #endif
 }
 
+KernelChoice ChooseManyKernel(const char* value) {
+  KernelChoice choice{WidestKernel(), false, {}};
+  if (value == nullptr || value[0] == '\0') return choice;
+  for (const ManyKernel kernel : kEveryManyKernel) {
+    if (SpellsName(value, KernelName(kernel)) && ManyKernelSupported(kernel)) {
+      choice.kernel = kernel;
+      return choice;
+    }
+  }
+  choice.refused = true;
+  Line line{choice.message, sizeof choice.message};
+  line.Add("seriesfilters: ");
+  line.Add(kKernelVariable);
+  line.Add("=");
+  line.AddValue(value);
+  line.Add(" names no kernel that this build and processor run (");
+  const char* separator = "";
+  for (const ManyKernel kernel : kEveryManyKernel) {
+    if (!ManyKernelSupported(kernel)) continue;
+    line.Add(separator);
+    line.Add(KernelName(kernel));
+    separator = ", ";
+  }
+  line.Add("): using the automatic choice, ");
+  line.Add(KernelName(choice.kernel));
+  line.Add("\n");
+  return choice;
+}
+
 ManyKernel ActiveManyKernel() {
   int active = activeKernel.load(std::memory_order_relaxed);
   if (active < 0) {
-    active = static_cast<int>(WidestKernel());
-    activeKernel.store(active, std::memory_order_relaxed);
+    // Threads that make their first calls together each choose, alike; the one that stores its
+    // choice first writes the refusal, so that it is written once.
+    const KernelChoice choice = ChooseManyKernel(std::getenv(kKernelVariable));
+    int expected = -1;
+    if (activeKernel.compare_exchange_strong(expected, static_cast<int>(choice.kernel),
+                                             std::memory_order_relaxed)) {
+      active = static_cast<int>(choice.kernel);
+      if (choice.refused) std::fputs(choice.message, stderr);
+    } else {
+      active = expected;
+    }
   }
   return static_cast<ManyKernel>(active);
 }
+
+void ForgetManyKernel() { activeKernel.store(-1, std::memory_order_relaxed); }
 
 bool ForceManyKernel(ManyKernel kernel) {
   if (!ManyKernelSupported(kernel)) return false;

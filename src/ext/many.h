@@ -45,7 +45,8 @@ extern const GroupKernels kAvx2GroupKernels;
 extern const GroupKernels kAvx512GroupKernels;
 extern const GroupKernels kNeonGroupKernels;
 
-// Which kernels the calls run: chosen on the first call, as the widest that the processor has.
+// Which kernels the calls run: chosen on the first call, as the widest that the processor has
+// unless SERIESFILTERS_KERNEL names another.
 enum class ManyKernel { kScalar, kSse2, kNeon, kAvx2, kAvx512 };
 
 // Every kernel, narrowest first (SSE2 and NEON, of the same width, are never both supported).
@@ -69,11 +70,46 @@ constexpr const char* NameOf(ManyKernel kernel) {
   return "?";
 }
 
+// The kernel's name as SERIESFILTERS_KERNEL takes it (in any case) and the benchmarks print it.
+constexpr const char* KernelName(ManyKernel kernel) {
+  switch (kernel) {
+    case ManyKernel::kScalar:
+      return "scalar";
+    case ManyKernel::kSse2:
+      return "sse2";
+    case ManyKernel::kNeon:
+      return "neon";
+    case ManyKernel::kAvx2:
+      return "avx2";
+    case ManyKernel::kAvx512:
+      return "avx512";
+  }
+  return "?";
+}
+
+// The environment variable that names the kernel in place of the automatic choice, read once, on
+// the first call that needs a kernel.
+inline constexpr char kKernelVariable[] = "SERIESFILTERS_KERNEL";
+
+// What a value of the variable chooses: the kernel it names, or the widest supported one where it
+// is null or empty (unset) or names no kernel that this build and processor run (refused, with
+// the line that the library then writes to stderr; empty otherwise).
+struct KernelChoice {
+  ManyKernel kernel;
+  bool refused;
+  char message[256];
+};
+KernelChoice ChooseManyKernel(const char* value);
+
 // Whether this build and this processor can run `kernel`.
 bool ManyKernelSupported(ManyKernel kernel);
 
-// The kernel that calls use.
+// The kernel that calls use: on the first call, the variable's choice (writing its refusal, if
+// any, to stderr).
 ManyKernel ActiveManyKernel();
+
+// For tests: forgets the kernel in use, so that the next call chooses again from the variable.
+void ForgetManyKernel();
 
 // Makes the calls use `kernel`, for tests (calls running meanwhile may use either). Returns false,
 // and changes nothing, where the kernel is not supported.
