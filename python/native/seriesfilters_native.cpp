@@ -592,9 +592,8 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
                                     lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
                                     gathered.data(), size);
     } else if (gathers) {
-      seriesfilters::python::Gather(reinterpret_cast<const float*>(lanes.x),
-                                    lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
-                                    gathered.data(), size);
+      seriesfilters::python::Gather(reinterpret_cast<const float*>(lanes.x), lanes.xOffsets + start,
+                                    lanes.xStep, lanes.counts + start, gathered.data(), size);
     }
     for (Py_ssize_t k = 0; k < size; ++k) {
       Py_ssize_t lane = start + k;
