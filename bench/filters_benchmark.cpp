@@ -18,9 +18,11 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue.h"
+#include "one_euro_plain_loop.h"
 #include "seriesfilters.h"
 #include "seriesfilters_stream.h"
 
@@ -91,12 +93,13 @@ void OneEuroChain(const float* input, int32_t count, float* output) {
 }
 
 // OneEuroFilter's per-element arithmetic, division, rounding and store included, with the carried
-// state cut (each element's averages start from the previous input) and kept scalar, as the
-// filter is: the throughput floor.
+// state cut (each element's averages start from the previous input): a throughput-bound kernel,
+// kept scalar as the filter is, for the core check below. It is no floor for the export: its
+// elements share no state, so the processor overlaps them in a way the filter cannot.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-void OneEuroThroughputFloor(const float* input, int32_t count, float* output) {
+void OneEuroThroughputKernel(const float* input, int32_t count, float* output) {
   const double decay = 0.721568742145388, deltaAlpha = 0.2784312578546119;
   const double beta = 0.5, minPeriod = 10.0;
   for (int32_t i = 1; i < count; ++i) {
@@ -107,6 +110,16 @@ void OneEuroThroughputFloor(const float* input, int32_t count, float* output) {
     const float y = static_cast<float>(previous * (1.0 - alpha) + input[i] * alpha);
     output[i] = y == y ? y : 0.0f;
   }
+}
+
+// OneEuroFilter's floor: the same recursion as a plain loop written from the header's equations,
+// with the export's typical parameters and the same bits (a test checks them).
+void OneEuroPlainLoop(const float* input, int32_t count, float* output) {
+  constexpr int32_t kOrdinal = 6;
+  static_assert(seriesfilters::catalogue::kFilters[kOrdinal - 1].name ==
+                std::string_view("OneEuroFilter"));
+  seriesfilters_bench::OneEuroPlainLoop(input, SERIESFILTERS_TYPICAL(int32_t, minPeriod),
+                                        SERIESFILTERS_TYPICAL(float, beta), count, output);
 }
 
 // One Laguerre stage: L = (p - g p) + g L, a multiply and an add carried in double.
@@ -123,7 +136,7 @@ void LaguerreChain(const float* input, int32_t count, float* output) {
 // The kernel (or kernels, separated by '|') that bounds an export: the two-pole chain, unless
 // named here.
 std::string BoundOf(const std::string& exportName) {
-  if (exportName == "OneEuroFilter") return "OneEuroChain|OneEuroThroughputFloor";
+  if (exportName == "OneEuroFilter") return "OneEuroChain|OneEuroPlainLoop";
   return "TwoPoleChain";
 }
 
@@ -158,7 +171,8 @@ std::vector<Entry> Entries() {
        }},
   return {{"TwoPoleChain", "", TwoPoleChain},
           {"OneEuroChain", "", OneEuroChain},
-          {"OneEuroThroughputFloor", "", OneEuroThroughputFloor},
+          {"OneEuroThroughputKernel", "", OneEuroThroughputKernel},
+          {"OneEuroPlainLoop", "", OneEuroPlainLoop},
           {"LaguerreChain", "", LaguerreChain},
           SERIESFILTERS_EXPORTS(SERIESFILTERS_ENTRY)
               SERIESFILTERS_EXPORTS(SERIESFILTERS_STREAM_ENTRY)};
@@ -205,7 +219,7 @@ class RatioCollector : public benchmark::ConsoleReporter {
         std::printf("\n");
         continue;
       }
-      // The bound is the slower of the named kernels (a chain, or a throughput floor).
+      // The bound is the slower of the named kernels (a chain, or a plain loop).
       std::string bound;
       double boundNs = 0.0;
       for (const std::string& kernel : BoundsOf(entry)) {
@@ -269,7 +283,7 @@ void PrintPairedRatios(const std::vector<Entry>& entries, int32_t count, int rou
   }
   // A throughput-bound kernel against a latency-bound one: it rises when another thread shares
   // the core's execution units, which slows the wider loops but not the chains.
-  pairings.push_back({byName.at("OneEuroThroughputFloor"), byName.at("TwoPoleChain"), {}});
+  pairings.push_back({byName.at("OneEuroThroughputKernel"), byName.at("TwoPoleChain"), {}});
   std::vector<float> output(count);
   for (int round = 0; round < rounds; ++round) {
     for (Pairing& pairing : pairings) {

@@ -278,10 +278,53 @@ void RunNormalisedByRms(P pipeline, const float* input, int32_t count, float* ou
   }
 }
 
+// A stage whose step comes in two parts: LeadStep(x), all that does not depend on what the stage
+// carries from its own output, and FollowStep(lead), the rest; Step(x) is
+// FollowStep(LeadStep(x)).
+template <class S>
+concept SplitStepStage = FilterStage<S> && requires(S stage, typename S::Float x) {
+  { stage.FollowStep(stage.LeadStep(x)) } -> std::same_as<typename S::Float>;
+};
+
+// A pipeline of one split stage: past its warm-up, the lead part of each element runs in the same
+// iteration as the follow part of the element before, which gave the processor the most overlap of
+// the two recursions (more elements ahead cost more than they gave). Each element's operations are
+// the same, in the same order, as Step's. The elements go a block at a time into a buffer on the
+// stack, and each block is stored through StoredValue in a loop of its own, which the compiler
+// vectorises, instead of a test per element in the recursion's loop. Each input element is still
+// read before the output element of its index is stored, and never again; each output element is
+// stored once.
+template <FilterPipeline P>
+void RunLeadingAhead(P pipeline, const float* input, int32_t count, float* output) {
+  const int32_t warmUp = std::clamp(count, 0, P::kWarmUp);
+  RunOver(pipeline, input, 0, warmUp, [output](int32_t i, float y, ElementSource source) {
+    output[i] = StoredElement(y, source);
+  });
+  if (count <= warmUp) return;  // an empty series (count <= 0) too
+  typename P::Last stage = pipeline.stages.stage;
+  constexpr int32_t kBlock = 256;
+  float block[kBlock];
+  auto next = stage.LeadStep(input[warmUp]);
+  for (int32_t begin = warmUp; begin < count;) {
+    const int32_t end = count - begin > kBlock ? begin + kBlock : count;
+    const int32_t led = end < count ? end : count - 1;  // the elements whose successor is led
+    for (int32_t i = begin; i < led; ++i) {
+      const auto lead = next;
+      next = stage.LeadStep(input[i + 1]);
+      block[i - begin] = stage.FollowStep(lead);
+    }
+    if (led < end) block[led - begin] = stage.FollowStep(next);  // the last element
+    for (int32_t i = begin; i < end; ++i) output[i] = StoredValue(block[i - begin]);
+    begin = end;
+  }
+}
+
 template <FilterPipeline P>
 void Run(P pipeline, const float* input, int32_t count, float* output) {
   if constexpr (P::kNormalised) {
     RunNormalisedByRms(pipeline, input, count, output);
+  } else if constexpr (P::kStages == 1 && SplitStepStage<typename P::Last>) {
+    RunLeadingAhead(pipeline, input, count, output);
   } else {
     RunOver(pipeline, input, 0, count, [output](int32_t i, float y, ElementSource source) {
       output[i] = StoredElement(y, source);

@@ -35,14 +35,25 @@ class OneEuroStage {
     previous_ = x;
     return Float{};  // not written
   }
-  Float Step(Float x) {
+  // The step in two parts: Lead, all that does not depend on the average (the change, alpha and
+  // the average's two factors), and Follow, the average itself. Step is Follow(Lead(x)); a runner
+  // may lead some elements ahead of the average (core/stage_runner.h's RunLeadingAhead).
+  struct Lead {
+    Double decay;      // 1 - alpha
+    Double increment;  // x * alpha
+  };
+  Lead LeadStep(Float x) {
     const Float delta = x - previous_;  // single precision
     previous_ = x;
     smoothedDelta_ = smoothedDelta_ * kDeltaDecay + Widen(delta) * kDeltaAlpha;
     const Double alpha = kTwoPi / ((Magnitude(smoothedDelta_) * beta_ + minPeriod_) + kFourPi);
-    smoothed_ = smoothed_ * (1.0 - alpha) + Widen(x) * alpha;
+    return {1.0 - alpha, Widen(x) * alpha};
+  }
+  Float FollowStep(Lead lead) {
+    smoothed_ = smoothed_ * lead.decay + lead.increment;
     return RoundToFloat(smoothed_);
   }
+  Float Step(Float x) { return FollowStep(LeadStep(x)); }
   SERIESFILTERS_MEMBERS(minPeriod_, beta_, previous_, smoothedDelta_, smoothed_)
   SERIESFILTERS_FIXED(minPeriod_, beta_)
   SERIESFILTERS_WIDENED()
