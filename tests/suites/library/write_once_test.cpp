@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -100,24 +101,38 @@ std::vector<int> StoresPerElement(const std::vector<float>& initial, Call&& call
 
 class WriteOnceTest : public ::testing::TestWithParam<Export> {};
 
+// The series with a NaN a third of the way in, an infinity half way and NaN in its last three
+// elements: paths that handle NaN apart must still store each element once.
+std::vector<float> WithNaNAndInfinity(std::vector<float> series) {
+  const std::size_t count = series.size();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  if (count > 2) series[count / 3] = nan;
+  if (count > 3) series[count / 2] = std::numeric_limits<float>::infinity();
+  for (std::size_t i = count > 3 ? count - 3 : count; i < count; ++i) series[i] = nan;
+  return series;
+}
+
 TEST_P(WriteOnceTest, EveryElementIsStoredAtMostOnce) {
-  for (const int32_t count : {1, 99, 100, 101, 356, 357, 3001}) {
-    const std::vector<float> input = SineOnRamp(count);
-    const std::vector<float> written = ModelOutput(GetParam(), {}, input, kUntouched);
-    const std::vector<int> stores = StoresPerElement(
-        std::vector<float>(count, kUntouched),
-        [&](float* output) { CallLibrary(GetParam(), {}, input.data(), count, output); });
-    for (int32_t i = 0; i < count; ++i) {
-      const int expected = Bits(written[i]) == Bits(kUntouched) ? 0 : 1;
-      ASSERT_EQ(stores[i], expected) << "element " << i << " of " << count;
+  for (const int32_t count : {1, 99, 100, 101, 356, 357, 3001})
+    for (const bool special : {false, true}) {
+      SCOPED_TRACE(special ? "with NaN and infinity" : "finite");
+      const std::vector<float> input =
+          special ? WithNaNAndInfinity(SineOnRamp(count)) : SineOnRamp(count);
+      const std::vector<float> written = ModelOutput(GetParam(), {}, input, kUntouched);
+      const std::vector<int> stores = StoresPerElement(
+          std::vector<float>(count, kUntouched),
+          [&](float* output) { CallLibrary(GetParam(), {}, input.data(), count, output); });
+      for (int32_t i = 0; i < count; ++i) {
+        const int expected = Bits(written[i]) == Bits(kUntouched) ? 0 : 1;
+        ASSERT_EQ(stores[i], expected) << "element " << i << " of " << count;
+      }
+      // In place, the output pages hold the input too.
+      const std::vector<int> inPlace = StoresPerElement(
+          input, [&](float* series) { CallLibrary(GetParam(), {}, series, count, series); });
+      for (int32_t i = 0; i < count; ++i) {
+        ASSERT_LE(inPlace[i], 1) << "in place, element " << i << " of " << count;
+      }
     }
-    // In place, the output pages hold the input too.
-    const std::vector<int> inPlace = StoresPerElement(
-        input, [&](float* series) { CallLibrary(GetParam(), {}, series, count, series); });
-    for (int32_t i = 0; i < count; ++i) {
-      ASSERT_LE(inPlace[i], 1) << "in place, element " << i << " of " << count;
-    }
-  }
 }
 
 // A many-series call, with each kernel: one lane of eight is watched, among lanes a few elements
