@@ -1,6 +1,7 @@
 using System;
 using System.Globalization;
 using System.Runtime.InteropServices;
+using System.Threading;
 
 namespace SeriesFilters
 {
@@ -42,16 +43,10 @@ namespace SeriesFilters
         private byte[] written;      // the library's written flags, for the NaN of the others
         private byte[] presentBytes; // a bool[] mask as the library's bytes
 
-        // Taken for the length of every call into the library: calls from several threads run
-        // one after another, as the library takes one call at a time on a bank, and the two
-        // arrays above are shared by the calls.
+        // Taken by Enter for the length of every call into the library: calls from several
+        // threads run one after another, as the library takes one call at a time on a bank, and
+        // the two arrays above are shared by the calls.
         private readonly object calls = new object();
-
-        /// <summary>The lock that every call on the bank holds for its length.</summary>
-        internal object Calls
-        {
-            get { return calls; }
-        }
 
         static FilterBank()
         {
@@ -308,27 +303,24 @@ namespace SeriesFilters
         public void Reset(int symbol)
         {
             CheckSymbol(symbol);
-            lock (calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                int status;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    int status;
-                    try
-                    {
-                        status = NativeMethods.SeriesFilterBankReset(bank, symbol);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound("SeriesFilterBankReset", error);
-                    }
-                    Check(status);
+                    status = NativeMethods.SeriesFilterBankReset(bank, symbol);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankReset", error);
                 }
+                Check(status);
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
@@ -342,29 +334,26 @@ namespace SeriesFilters
         public long Bars(int symbol)
         {
             CheckSymbol(symbol);
-            lock (calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                long bars;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    long bars;
-                    try
-                    {
-                        bars = NativeMethods.SeriesFilterBankBars(bank, symbol);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound("SeriesFilterBankBars", error);
-                    }
-                    if (bars < 0)
-                        throw Failure(bars);
-                    return bars;
+                    bars = NativeMethods.SeriesFilterBankBars(bank, symbol);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankBars", error);
                 }
+                if (bars < 0)
+                    throw Failure(bars);
+                return bars;
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
@@ -377,35 +366,32 @@ namespace SeriesFilters
         /// <exception cref="ObjectDisposedException">The bank was disposed.</exception>
         public byte[] Save()
         {
-            lock (calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                long size = SavedBytes(bank);
+                if (size > int.MaxValue)
+                    throw new InvalidOperationException(
+                        "seriesfilters: the saved form of this bank is larger than an array " +
+                        "holds");
+                var saved = new byte[size];
+                long status;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    long size = SavedBytes(bank);
-                    if (size > int.MaxValue)
-                        throw new InvalidOperationException(
-                            "seriesfilters: the saved form of this bank is larger than an array " +
-                            "holds");
-                    var saved = new byte[size];
-                    long status;
-                    try
-                    {
-                        status = NativeMethods.SeriesFilterBankSave(bank, ref saved[0], size);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound("SeriesFilterBankSave", error);
-                    }
-                    if (status != size)
-                        throw status < 0 ? Failure(status) : BadState();
-                    return saved;
+                    status = NativeMethods.SeriesFilterBankSave(bank, ref saved[0], size);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankSave", error);
                 }
+                if (status != size)
+                    throw status < 0 ? Failure(status) : BadState();
+                return saved;
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
@@ -425,37 +411,34 @@ namespace SeriesFilters
             if (saved == null)
                 throw new ArgumentNullException("saved");
             string reason;
-            lock (calls)
+            bool added = false;
+            try
             {
-                bool added = false;
-                try
-                {
-                    IntPtr bank = Enter(ref added);
-                    int status = RestoreInto(bank, saved);
-                    if (status == NativeMethods.Restored)
-                        return;
-                    if (status == NativeMethods.BadState || status == NativeMethods.BankBusy)
-                        throw Failure(status);
-                    long size = SavedBytes(bank);
-                    reason = NativeMethods.BankStatusText(status);
-                    if (status == NativeMethods.SavedOtherParameters && saved.Length != size)
-                        reason = "the saved bank has another number of symbols";
-                    else if (status == NativeMethods.SavedOtherParameters && OtherPolicyFits(saved))
-                        reason = "the saved bank was made with NanPolicy." +
-                                 NanPolicies.Text(Other(nan));
-                    else if (saved.Length != size)
-                        reason = string.Format(
-                            CultureInfo.InvariantCulture,
-                            "{0} (it has {1} bytes, a saved state of this bank {2})",
-                            status != NativeMethods.SavedWrongSize ? reason
-                            : saved.Length < size                    ? "the saved bank is too short"
-                                                                     : "the saved bank is too long",
-                            saved.Length, size);
-                }
-                finally
-                {
-                    Leave(added);
-                }
+                IntPtr bank = Enter(ref added);
+                int status = RestoreInto(bank, saved);
+                if (status == NativeMethods.Restored)
+                    return;
+                if (status == NativeMethods.BadState || status == NativeMethods.BankBusy)
+                    throw Failure(status);
+                long size = SavedBytes(bank);
+                reason = NativeMethods.BankStatusText(status);
+                if (status == NativeMethods.SavedOtherParameters && saved.Length != size)
+                    reason = "the saved bank has another number of symbols";
+                else if (status == NativeMethods.SavedOtherParameters && OtherPolicyFits(saved))
+                    reason = "the saved bank was made with NanPolicy." +
+                             NanPolicies.Text(Other(nan));
+                else if (saved.Length != size)
+                    reason = string.Format(
+                        CultureInfo.InvariantCulture,
+                        "{0} (it has {1} bytes, a saved state of this bank {2})",
+                        status != NativeMethods.SavedWrongSize ? reason
+                        : saved.Length < size                    ? "the saved bank is too short"
+                                                                 : "the saved bank is too long",
+                        saved.Length, size);
+            }
+            finally
+            {
+                Leave(added);
             }
             throw new ArgumentException(Description() + " refused the saved state: " + reason,
                                         "saved");
@@ -572,20 +555,34 @@ namespace SeriesFilters
             }
         }
 
-        /// <summary>The bank's aligned address, held until <see cref="Leave"/>: the memory
-        /// cannot be freed while a call uses it.</summary>
+        /// <summary>The bank's aligned address, held until <see cref="Leave"/> with the bank's
+        /// lock: the memory cannot be freed while a call uses it, and calls from several threads
+        /// run one after another.</summary>
         internal IntPtr Enter(ref bool added)
         {
-            if (memory == null || memory.IsClosed)
-                throw new ObjectDisposedException(GetType().Name);
-            memory.DangerousAddRef(ref added);
+            Monitor.Enter(calls);
+            try
+            {
+                if (memory == null || memory.IsClosed)
+                    throw new ObjectDisposedException(GetType().Name);
+                memory.DangerousAddRef(ref added);
+            }
+            catch
+            {
+                Monitor.Exit(calls);
+                throw;
+            }
             return memory.Aligned;
         }
 
+        /// <summary>Ends what <see cref="Enter"/> began: the memory and the lock are let
+        /// go.</summary>
         internal void Leave(bool added)
         {
-            if (added)
-                memory.DangerousRelease();
+            if (!added)
+                return;
+            memory.DangerousRelease();
+            Monitor.Exit(calls);
         }
 
         internal void CheckSymbol(int symbol)
@@ -631,51 +628,48 @@ namespace SeriesFilters
         /// under the bank's lock: the mask's bytes and the written flags are the bank's.</summary>
         private int Tick(float[] bars, bool[] bools, byte[] bytes, float[] values, bool commit)
         {
-            lock (calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                byte[] present = bools != null ? Mask(bools) : bytes;
+                int stored;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    byte[] present = bools != null ? Mask(bools) : bytes;
-                    int stored;
-                    try
-                    {
-                        if (commit && present == null)
-                            stored = NativeMethods.SeriesFilterBankUpdate(
-                                bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
-                        else if (commit)
-                            stored = NativeMethods.SeriesFilterBankUpdate(
-                                bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
-                        else if (present == null)
-                            stored = NativeMethods.SeriesFilterBankPeek(
-                                bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
-                        else
-                            stored = NativeMethods.SeriesFilterBankPeek(
-                                bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound(
-                            commit ? "SeriesFilterBankUpdate" : "SeriesFilterBankPeek", error);
-                    }
-                    if (stored < 0)
-                        throw Failure(stored);
-                    if (stored < symbols)
-                    {
-                        float none = Filters.UnwrittenNaN;
-                        for (int s = 0; s < symbols; ++s)
-                        {
-                            if (written[s] == 0)
-                                values[s] = none;
-                        }
-                    }
-                    return stored;
+                    if (commit && present == null)
+                        stored = NativeMethods.SeriesFilterBankUpdate(
+                            bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
+                    else if (commit)
+                        stored = NativeMethods.SeriesFilterBankUpdate(
+                            bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
+                    else if (present == null)
+                        stored = NativeMethods.SeriesFilterBankPeek(
+                            bank, ref bars[0], IntPtr.Zero, ref values[0], ref written[0]);
+                    else
+                        stored = NativeMethods.SeriesFilterBankPeek(
+                            bank, ref bars[0], ref present[0], ref values[0], ref written[0]);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound(
+                        commit ? "SeriesFilterBankUpdate" : "SeriesFilterBankPeek", error);
                 }
+                if (stored < 0)
+                    throw Failure(stored);
+                if (stored < symbols)
+                {
+                    float none = Filters.UnwrittenNaN;
+                    for (int s = 0; s < symbols; ++s)
+                    {
+                        if (written[s] == 0)
+                            values[s] = none;
+                    }
+                }
+                return stored;
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
@@ -864,32 +858,29 @@ namespace SeriesFilters
         public TStream GetStream(int symbol)
         {
             CheckSymbol(symbol);
-            lock (Calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                TStream stream = NewStream(symbol);
+                int status;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    TStream stream = NewStream(symbol);
-                    int status;
-                    try
-                    {
-                        status = NativeMethods.SeriesFilterBankGetStream(bank, symbol,
-                                                                         ref stream.State[0]);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound("SeriesFilterBankGetStream", error);
-                    }
-                    Check(status);
-                    // The library's stream block starts with its default policy.
-                    Check(FilterStream.SetPolicy(stream.State, NanPolicy));
-                    return stream;
+                    status = NativeMethods.SeriesFilterBankGetStream(bank, symbol,
+                                                                     ref stream.State[0]);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankGetStream", error);
                 }
+                Check(status);
+                // The library's stream block starts with its default policy.
+                Check(FilterStream.SetPolicy(stream.State, NanPolicy));
+                return stream;
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
@@ -908,35 +899,32 @@ namespace SeriesFilters
             if (stream == null)
                 throw new ArgumentNullException("stream");
             CheckSymbol(symbol);
-            lock (Calls)
+            bool added = false;
+            try
             {
-                bool added = false;
+                IntPtr bank = Enter(ref added);
+                int status;
                 try
                 {
-                    IntPtr bank = Enter(ref added);
-                    int status;
-                    try
-                    {
-                        status = NativeMethods.SeriesFilterBankSetStream(bank, symbol,
-                                                                         ref stream.State[0]);
-                    }
-                    catch (TypeLoadException error)
-                    {
-                        throw FilterStream.Unbound("SeriesFilterBankSetStream", error);
-                    }
-                    if (status == NativeMethods.BankBusy)
-                        throw Failure(status);
-                    if (status != 0)
-                        throw new ArgumentException(
-                            "seriesfilters: the companion library refused the stream's state " +
-                                stream.Description(),
-                            "stream");
-                    Adopt(symbol, stream);
+                    status = NativeMethods.SeriesFilterBankSetStream(bank, symbol,
+                                                                     ref stream.State[0]);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankSetStream", error);
                 }
+                if (status == NativeMethods.BankBusy)
+                    throw Failure(status);
+                if (status != 0)
+                    throw new ArgumentException(
+                        "seriesfilters: the companion library refused the stream's state " +
+                            stream.Description(),
+                        "stream");
+                Adopt(symbol, stream);
+            }
+            finally
+            {
+                Leave(added);
             }
         }
 
