@@ -10,30 +10,10 @@ import { join } from "node:path";
 import { test } from "node:test";
 
 import * as sf from "seriesfilters";
+import { reworded } from "./saved_forms.mjs";
 
 const typical = (filter) => filter.parameterInfo.map((p) => p.typical);
 const history = Float32Array.from({ length: 130 }, (_, i) => 100 + 5 * Math.sin(i / 6) + (i % 4));
-
-// CRC-32 (IEEE 802.3), to make saved forms that differ only in what they say about themselves.
-const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 255] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-// The saved form with the 32-bit word at `offset` changed and its checksum (the last four bytes,
-// of all before them) made again: the word at 8 is the library's version, at 12 the platform's.
-function reworded(saved, offset, change) {
-  const bytes = saved.slice();
-  const view = new DataView(bytes.buffer);
-  view.setUint32(offset, change(view.getUint32(offset, true)) >>> 0, true);
-  view.setUint32(bytes.length - 4, crc32(bytes.subarray(0, bytes.length - 4)), true);
-  return bytes;
-}
 
 // Restores every single-byte edit of `saved` into `target` (made fresh by `make`), expecting a
 // RangeError each time and the target untouched after all of them.

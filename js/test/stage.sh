@@ -16,7 +16,7 @@ npm init -y >/dev/null
 npm install --offline --no-audit --no-fund "$tarball"
 cp "$js"/test/bits.test.mjs "$js"/test/api.test.mjs "$js"/test/package.test.mjs \
   "$js"/test/missing.test.mjs "$js"/test/banks.test.mjs "$js"/test/saved.test.mjs \
-  "$js"/test/statuses.test.mjs .
+  "$js"/test/statuses.test.mjs "$js"/test/saved_forms.mjs .
 cp -r "$js"/test/types .
 
 # The tests' tools (esbuild, lightweight-charts, puppeteer-core, typescript), pinned by

@@ -5,6 +5,7 @@
 // make a call report a chosen status.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { reworded } from "./saved_forms.mjs";
 
 const forced = new Map(); // an export's name: the status it returns instead of running
 let library = null; // the module's own exports
@@ -41,26 +42,6 @@ const OTHER_PLATFORM = -5;
 const OTHER_FILTER = -6;
 const OTHER_PARAMETERS = -7;
 const BANK_BUSY = -9;
-
-// CRC-32 (IEEE 802.3), to make saved forms that differ only in what they say about themselves.
-const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 255] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-// The saved form with the word at `offset` changed, its checksum (the last four bytes) made again.
-function reworded(saved, offset, change) {
-  const bytes = saved.slice();
-  const view = new DataView(bytes.buffer);
-  view.setUint32(offset, change(view.getUint32(offset, true)) >>> 0, true);
-  view.setUint32(bytes.length - 4, crc32(bytes.subarray(0, bytes.length - 4)), true);
-  return bytes;
-}
 
 // Each case: what differs, the saved form, the target, and the status the library gives for it.
 function refusals(make) {
