@@ -191,4 +191,15 @@ inline std::vector<std::string> CheckBadStates() {
   return failures;
 }
 
+// Rewrites the CRC-32 that ends a saved stream or bank after an edit, as a forger would.
+inline void ResealSavedForm(std::vector<uint8_t>& saved) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i + 4 < saved.size(); ++i) {
+    crc ^= saved[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  for (int k = 0; k < 4; ++k) saved[saved.size() - 4 + k] = static_cast<uint8_t>(crc >> (8 * k));
+}
+
 }  // namespace testing_support

@@ -304,17 +304,6 @@ SavedBank SavedFormOf(const BankMemory& bank) {
   return saved;
 }
 
-// Rewrites the CRC that ends a saved form after an edit, as a forger would.
-void Reseal(SavedBank& saved) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i + 4 < saved.size(); ++i) {
-    crc ^= saved[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc = ~crc;
-  for (int k = 0; k < 4; ++k) saved[saved.size() - 4 + k] = static_cast<uint8_t>(crc >> (8 * k));
-}
-
 // A bank of `which` whose symbols have each seen the first `ticks` bars of the bundled series.
 BankMemory FedBank(Export which, const std::vector<Parameters>& parameters, int ticks) {
   BankMemory bank = NewBank(which, parameters);
@@ -448,7 +437,7 @@ TEST(SavedBanks, RefuseStatesThatContradictTheirParameters) {
     const SavedBank honest = SavedFormOf(fed);
     SavedBank forged = honest;
     ASSERT_TRUE(forgery.edit(forged, forgery.ticks)) << forgery.what << ": nothing to edit";
-    Reseal(forged);
+    ResealSavedForm(forged);
     BankMemory target = NewBank(forgery.which, forgery.target);
     const BankMemory before = target;
     EXPECT_EQ(
@@ -511,7 +500,7 @@ TEST(SavedBanks, OtherFormatsAndSizesSaySo) {
   std::copy(saved.begin(), saved.begin() + 24, older.begin());
   std::copy(saved.begin() + 28, saved.end(), older.begin() + 24);
   older[7] = '1';
-  Reseal(older);
+  ResealSavedForm(older);
   SavedBank broken = older;
   broken[40] ^= 1;
   SavedBank longer = saved;

@@ -77,17 +77,6 @@ bool SameBlock(const SeriesFilterStream& a, const SeriesFilterStream& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Rewrites the CRC of a saved stream after an edit, as a forger would.
-void Reseal(Saved& saved) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i + 4 < saved.size(); ++i) {
-    crc ^= saved[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc = ~crc;
-  for (int k = 0; k < 4; ++k) saved[saved.size() - 4 + k] = static_cast<uint8_t>(crc >> (8 * k));
-}
-
 class SavedStreamTest : public ::testing::TestWithParam<Export> {};
 
 // A restored stream goes on exactly as the saved one, whatever the address it is restored at.
@@ -155,11 +144,11 @@ TEST(SavedStreams, SayWhatDiffers) {
   EXPECT_EQ(restore(Export::kLaguerreFilter, p, shorter), SERIESFILTERS_SAVED_WRONG_SIZE);
   Saved otherVersion = saved;
   otherVersion[8] ^= 1;  // the version, little-endian at byte 8
-  Reseal(otherVersion);
+  ResealSavedForm(otherVersion);
   EXPECT_EQ(restore(Export::kLaguerreFilter, p, otherVersion), SERIESFILTERS_SAVED_OTHER_VERSION);
   Saved otherPlatform = saved;
   otherPlatform[14] ^= 1;  // the platform's layout at byte 12
-  Reseal(otherPlatform);
+  ResealSavedForm(otherPlatform);
   EXPECT_EQ(restore(Export::kLaguerreFilter, p, otherPlatform), SERIESFILTERS_SAVED_OTHER_PLATFORM);
   EXPECT_EQ(restore(Export::kLaguerreFilter, p, Saved(SERIESFILTERS_SAVED_STREAM_BYTES)),
             SERIESFILTERS_SAVED_DAMAGED);
@@ -235,7 +224,7 @@ TEST(StreamStates, EditedCountersAreBadStatesOrSaturate) {
       std::memcpy(&value, forged.data() + at, sizeof value);
       if (value == kBars) std::memcpy(forged.data() + at, &minusOne, sizeof minusOne);
     }
-    Reseal(forged);
+    ResealSavedForm(forged);
     SeriesFilterStream target = NewStream(which, {});
     EXPECT_EQ(SeriesFilterStreamRestore(&target, forged.data(), SERIESFILTERS_SAVED_STREAM_BYTES),
               SERIESFILTERS_SAVED_DAMAGED)
@@ -418,7 +407,7 @@ TEST(SavedStreams, RefuseStatesThatContradictTheirParameters) {
     const SeriesFilterStream before = target;
     Saved forged = honest;
     ASSERT_TRUE(forgery.edit(forged)) << forgery.what << ": nothing to edit";
-    Reseal(forged);
+    ResealSavedForm(forged);
     EXPECT_EQ(SeriesFilterStreamRestore(&target, forged.data(), SERIESFILTERS_SAVED_STREAM_BYTES),
               SERIESFILTERS_SAVED_DAMAGED)
         << forgery.what;
@@ -465,11 +454,11 @@ TEST(SavedStreams, OtherFormatsAreOtherVersions) {
   std::copy(saved.begin(), saved.begin() + 44, older.begin());
   std::copy(saved.begin() + 48, saved.begin() + 300, older.begin() + 44);
   older[7] = '1';
-  Reseal(older);
+  ResealSavedForm(older);
   Saved later = saved;
   later[7] = '3';
   later.resize(400);
-  Reseal(later);
+  ResealSavedForm(later);
   Saved broken = older;
   broken[100] ^= 1;
   Saved longer = saved;
