@@ -116,7 +116,7 @@ void OneEuroThroughputKernel(const float* input, int32_t count, float* output) {
 // with the export's typical parameters and the same bits (a test checks them).
 void OneEuroPlainLoop(const float* input, int32_t count, float* output) {
   constexpr int32_t kOrdinal = 6;
-  static_assert(seriesfilters::catalogue::kFilters[kOrdinal - 1].name ==
+  static_assert(seriesfilters::catalogue::FilterOf(kOrdinal).name ==
                 std::string_view("OneEuroFilter"));
   seriesfilters_bench::OneEuroPlainLoop(input, SERIESFILTERS_TYPICAL(int32_t, minPeriod),
                                         SERIESFILTERS_TYPICAL(float, beta), count, output);

@@ -299,16 +299,20 @@ SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmoother(const float* input, i
                                                            int32_t count, float* output);
 
 /* Pointer types for hosts that bind the functions by name at run time. */
+/* BEGIN GENERATED export-pointer-types: written by tools/catalogue/expand.py. */
+/* clang-format off */
 typedef void(SERIESFILTERS_CALL* BandPassFn)(const float*, int32_t, int32_t, int32_t, float*);
-typedef void(SERIESFILTERS_CALL* CyberneticOscillatorFn)(const float*, int32_t, int32_t, int32_t,
-                                                         float*);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorFn)(
+    const float*, int32_t, int32_t, int32_t, float*);
 typedef void(SERIESFILTERS_CALL* HighPassFn)(const float*, int32_t, int32_t, float*);
 typedef void(SERIESFILTERS_CALL* LaguerreFilterFn)(const float*, float, int32_t, int32_t, float*);
-typedef void(SERIESFILTERS_CALL* LaguerreOscillatorFn)(const float*, float, int32_t, int32_t,
-                                                       float*);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorFn)(
+    const float*, float, int32_t, int32_t, float*);
 typedef void(SERIESFILTERS_CALL* OneEuroFilterFn)(const float*, int32_t, float, int32_t, float*);
 typedef void(SERIESFILTERS_CALL* SuperSmootherFn)(const float*, int32_t, int32_t, float*);
 typedef void(SERIESFILTERS_CALL* UltimateSmootherFn)(const float*, int32_t, int32_t, float*);
+/* clang-format on */
+/* END GENERATED export-pointer-types */
 
 #ifdef __cplusplus
 }

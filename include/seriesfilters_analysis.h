@@ -89,126 +89,109 @@ extern "C" {
 /* No value of the test leaves the tolerance: met without settling, no figure (see SettlingBars). */
 #define SERIESFILTERS_HARDLY_MOVES (-11)
 
-SERIESFILTERS_API void SERIESFILTERS_CALL BandPassSkipNaN(const float* input, int32_t hpPeriod,
-                                                          int32_t lpPeriod, int32_t count,
-                                                          float* output);
-typedef void(SERIESFILTERS_CALL* BandPassSkipNaNFn)(const float*, int32_t, int32_t, int32_t,
-                                                    float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassSettlingBars(int32_t hpPeriod,
-                                                                  int32_t lpPeriod,
-                                                                  double tolerance);
+/* BEGIN GENERATED analysis: written by tools/catalogue/expand.py. */
+/* clang-format off */
+SERIESFILTERS_API void SERIESFILTERS_CALL BandPassSkipNaN(
+    const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* BandPassSkipNaNFn)(
+    const float*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassSettlingBars(
+    int32_t hpPeriod, int32_t lpPeriod, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* BandPassSettlingBarsFn)(int32_t, int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassResponse(int32_t hpPeriod, int32_t lpPeriod,
-                                                              int32_t count, const double* periods,
-                                                              double* gains, double* phases,
-                                                              double* delays);
-typedef int32_t(SERIESFILTERS_CALL* BandPassResponseFn)(int32_t, int32_t, int32_t, const double*,
-                                                        double*, double*, double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassResponse(
+    int32_t hpPeriod, int32_t lpPeriod, int32_t count, const double* periods, double* gains,
+    double* phases, double* delays);
+typedef int32_t(SERIESFILTERS_CALL* BandPassResponseFn)(
+    int32_t, int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorSkipNaN(const float* input,
-                                                                      int32_t hpPeriod,
-                                                                      int32_t lpPeriod,
-                                                                      int32_t count, float* output);
-typedef void(SERIESFILTERS_CALL* CyberneticOscillatorSkipNaNFn)(const float*, int32_t, int32_t,
-                                                                int32_t, float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorSettlingBars(int32_t hpPeriod,
-                                                                              int32_t lpPeriod,
-                                                                              double tolerance);
+SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorSkipNaN(
+    const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorSkipNaNFn)(
+    const float*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorSettlingBars(
+    int32_t hpPeriod, int32_t lpPeriod, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* CyberneticOscillatorSettlingBarsFn)(int32_t, int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL
-CyberneticOscillatorResponse(int32_t hpPeriod, int32_t lpPeriod, int32_t count,
-                             const double* periods, double* gains, double* phases, double* delays);
-typedef int32_t(SERIESFILTERS_CALL* CyberneticOscillatorResponseFn)(int32_t, int32_t, int32_t,
-                                                                    const double*, double*, double*,
-                                                                    double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorResponse(
+    int32_t hpPeriod, int32_t lpPeriod, int32_t count, const double* periods, double* gains,
+    double* phases, double* delays);
+typedef int32_t(SERIESFILTERS_CALL* CyberneticOscillatorResponseFn)(
+    int32_t, int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL HighPassSkipNaN(const float* input, int32_t period,
-                                                          int32_t count, float* output);
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassSkipNaN(
+    const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* HighPassSkipNaNFn)(const float*, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassSettlingBars(int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* HighPassSettlingBarsFn)(int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassResponse(int32_t period, int32_t count,
-                                                              const double* periods, double* gains,
-                                                              double* phases, double* delays);
-typedef int32_t(SERIESFILTERS_CALL* HighPassResponseFn)(int32_t, int32_t, const double*, double*,
-                                                        double*, double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassResponse(
+    int32_t period, int32_t count, const double* periods, double* gains, double* phases,
+    double* delays);
+typedef int32_t(SERIESFILTERS_CALL* HighPassResponseFn)(
+    int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterSkipNaN(const float* input, float gamma,
-                                                                int32_t period, int32_t count,
-                                                                float* output);
-typedef void(SERIESFILTERS_CALL* LaguerreFilterSkipNaNFn)(const float*, float, int32_t, int32_t,
-                                                          float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterSettlingBars(float gamma, int32_t period,
-                                                                        double tolerance);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterSkipNaN(
+    const float* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreFilterSkipNaNFn)(
+    const float*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterSettlingBars(
+    float gamma, int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* LaguerreFilterSettlingBarsFn)(float, int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterResponse(float gamma, int32_t period,
-                                                                    int32_t count,
-                                                                    const double* periods,
-                                                                    double* gains, double* phases,
-                                                                    double* delays);
-typedef int32_t(SERIESFILTERS_CALL* LaguerreFilterResponseFn)(float, int32_t, int32_t,
-                                                              const double*, double*, double*,
-                                                              double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterResponse(
+    float gamma, int32_t period, int32_t count, const double* periods, double* gains,
+    double* phases, double* delays);
+typedef int32_t(SERIESFILTERS_CALL* LaguerreFilterResponseFn)(
+    float, int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorSkipNaN(const float* input, float gamma,
-                                                                    int32_t period, int32_t count,
-                                                                    float* output);
-typedef void(SERIESFILTERS_CALL* LaguerreOscillatorSkipNaNFn)(const float*, float, int32_t, int32_t,
-                                                              float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorSettlingBars(float gamma,
-                                                                            int32_t period,
-                                                                            double tolerance);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorSkipNaN(
+    const float* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorSkipNaNFn)(
+    const float*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorSettlingBars(
+    float gamma, int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* LaguerreOscillatorSettlingBarsFn)(float, int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL
-LaguerreOscillatorResponse(float gamma, int32_t period, int32_t count, const double* periods,
-                           double* gains, double* phases, double* delays);
-typedef int32_t(SERIESFILTERS_CALL* LaguerreOscillatorResponseFn)(float, int32_t, int32_t,
-                                                                  const double*, double*, double*,
-                                                                  double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorResponse(
+    float gamma, int32_t period, int32_t count, const double* periods, double* gains,
+    double* phases, double* delays);
+typedef int32_t(SERIESFILTERS_CALL* LaguerreOscillatorResponseFn)(
+    float, int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterSkipNaN(const float* input,
-                                                               int32_t minPeriod, float beta,
-                                                               int32_t count, float* output);
-typedef void(SERIESFILTERS_CALL* OneEuroFilterSkipNaNFn)(const float*, int32_t, float, int32_t,
-                                                         float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterSettlingBars(int32_t minPeriod,
-                                                                       float beta,
-                                                                       double tolerance);
+SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterSkipNaN(
+    const float* input, int32_t minPeriod, float beta, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* OneEuroFilterSkipNaNFn)(
+    const float*, int32_t, float, int32_t, float*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterSettlingBars(
+    int32_t minPeriod, float beta, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* OneEuroFilterSettlingBarsFn)(int32_t, float, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterResponse(int32_t minPeriod, float beta,
-                                                                   int32_t count,
-                                                                   const double* periods,
-                                                                   double* gains, double* phases,
-                                                                   double* delays);
-typedef int32_t(SERIESFILTERS_CALL* OneEuroFilterResponseFn)(int32_t, float, int32_t, const double*,
-                                                             double*, double*, double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterResponse(
+    int32_t minPeriod, float beta, int32_t count, const double* periods, double* gains,
+    double* phases, double* delays);
+typedef int32_t(SERIESFILTERS_CALL* OneEuroFilterResponseFn)(
+    int32_t, float, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherSkipNaN(const float* input, int32_t period,
-                                                               int32_t count, float* output);
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherSkipNaN(
+    const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* SuperSmootherSkipNaNFn)(const float*, int32_t, int32_t, float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherSettlingBars(int32_t period,
-                                                                       double tolerance);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherSettlingBars(
+    int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* SuperSmootherSettlingBarsFn)(int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherResponse(int32_t period, int32_t count,
-                                                                   const double* periods,
-                                                                   double* gains, double* phases,
-                                                                   double* delays);
-typedef int32_t(SERIESFILTERS_CALL* SuperSmootherResponseFn)(int32_t, int32_t, const double*,
-                                                             double*, double*, double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherResponse(
+    int32_t period, int32_t count, const double* periods, double* gains, double* phases,
+    double* delays);
+typedef int32_t(SERIESFILTERS_CALL* SuperSmootherResponseFn)(
+    int32_t, int32_t, const double*, double*, double*, double*);
 
-SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherSkipNaN(const float* input,
-                                                                  int32_t period, int32_t count,
-                                                                  float* output);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherSkipNaN(
+    const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* UltimateSmootherSkipNaNFn)(const float*, int32_t, int32_t, float*);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherSettlingBars(int32_t period,
-                                                                          double tolerance);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherSettlingBars(
+    int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* UltimateSmootherSettlingBarsFn)(int32_t, double);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherResponse(int32_t period, int32_t count,
-                                                                      const double* periods,
-                                                                      double* gains, double* phases,
-                                                                      double* delays);
-typedef int32_t(SERIESFILTERS_CALL* UltimateSmootherResponseFn)(int32_t, int32_t, const double*,
-                                                                double*, double*, double*);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherResponse(
+    int32_t period, int32_t count, const double* periods, double* gains, double* phases,
+    double* delays);
+typedef int32_t(SERIESFILTERS_CALL* UltimateSmootherResponseFn)(
+    int32_t, int32_t, const double*, double*, double*, double*);
+/* clang-format on */
+/* END GENERATED analysis */
 
 #ifdef __cplusplus
 }

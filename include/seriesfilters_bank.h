@@ -77,43 +77,34 @@ typedef struct SeriesFilterBank SeriesFilterBank;
  * no bar; it returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null or misaligned bank, a count
  * below one or more than fit, or a null parameter array.
  */
+/* BEGIN GENERATED bank-initialisers: written by tools/catalogue/expand.py. */
+/* clang-format off */
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL BandPassBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassBankInit(SeriesFilterBank* bank,
-                                                              int32_t symbols,
-                                                              const int32_t* hpPeriods,
-                                                              const int32_t* lpPeriods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* hpPeriods, const int32_t* lpPeriods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL CyberneticOscillatorBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorBankInit(SeriesFilterBank* bank,
-                                                                          int32_t symbols,
-                                                                          const int32_t* hpPeriods,
-                                                                          const int32_t* lpPeriods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* hpPeriods, const int32_t* lpPeriods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL HighPassBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassBankInit(SeriesFilterBank* bank,
-                                                              int32_t symbols,
-                                                              const int32_t* periods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* periods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL LaguerreFilterBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterBankInit(SeriesFilterBank* bank,
-                                                                    int32_t symbols,
-                                                                    const float* gammas,
-                                                                    const int32_t* periods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const float* gammas, const int32_t* periods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL LaguerreOscillatorBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorBankInit(SeriesFilterBank* bank,
-                                                                        int32_t symbols,
-                                                                        const float* gammas,
-                                                                        const int32_t* periods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const float* gammas, const int32_t* periods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL OneEuroFilterBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterBankInit(SeriesFilterBank* bank,
-                                                                   int32_t symbols,
-                                                                   const int32_t* minPeriods,
-                                                                   const float* betas);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* minPeriods, const float* betas);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL SuperSmootherBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherBankInit(SeriesFilterBank* bank,
-                                                                   int32_t symbols,
-                                                                   const int32_t* periods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* periods);
 SERIESFILTERS_API int64_t SERIESFILTERS_CALL UltimateSmootherBankBytes(int32_t symbols);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherBankInit(SeriesFilterBank* bank,
-                                                                      int32_t symbols,
-                                                                      const int32_t* periods);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherBankInit(
+    SeriesFilterBank* bank, int32_t symbols, const int32_t* periods);
+/* clang-format on */
+/* END GENERATED bank-initialisers */
 
 /* The number of symbols of the bank, or SERIESFILTERS_STREAM_BAD_STATE. */
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SeriesFilterBankSymbols(const SeriesFilterBank* bank);

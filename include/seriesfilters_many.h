@@ -60,51 +60,42 @@
 extern "C" {
 #endif
 
-/* BandPass on every series: lane i is BandPass(inputs[i], hpPeriods[i], lpPeriods[i], ...). */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-BandPassMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-             const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
-
+/* BEGIN GENERATED many: written by tools/catalogue/expand.py. */
+/* clang-format off */
+/* BandPass on every series. */
+SERIESFILTERS_API void SERIESFILTERS_CALL BandPassMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
 /* CyberneticOscillator on every series; a lane whose scale is zero leaves its output untouched. */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-CyberneticOscillatorMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                         const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
 /* HighPass on every series. */
-SERIESFILTERS_API void SERIESFILTERS_CALL HighPassMany(int32_t seriesCount,
-                                                       const float* const* inputs,
-                                                       const int32_t* counts,
-                                                       const int32_t* periods,
-                                                       float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
 /* LaguerreFilter on every series; outputs[i][0] is never written. */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-LaguerreFilterMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                   const float* gammas, const int32_t* periods, float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const float* gammas,
+    const int32_t* periods, float* const* outputs);
 /* LaguerreOscillator on every series; a lane whose scale is zero leaves its output untouched. */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-LaguerreOscillatorMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                       const float* gammas, const int32_t* periods, float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const float* gammas,
+    const int32_t* periods, float* const* outputs);
 /* OneEuroFilter on every series; outputs[i][0] is never written. */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-OneEuroFilterMany(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                  const int32_t* minPeriods, const float* betas, float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* minPeriods, const float* betas, float* const* outputs);
 /* SuperSmoother on every series. */
-SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherMany(int32_t seriesCount,
-                                                            const float* const* inputs,
-                                                            const int32_t* counts,
-                                                            const int32_t* periods,
-                                                            float* const* outputs);
-
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
 /* UltimateSmoother on every series. */
-SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherMany(int32_t seriesCount,
-                                                               const float* const* inputs,
-                                                               const int32_t* counts,
-                                                               const int32_t* periods,
-                                                               float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherMany(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
+/* clang-format on */
+/* END GENERATED many */
 
 /*
  * The same with NaN elements taken as gaps: lane i is exactly <Name>SkipNaN of
@@ -114,57 +105,56 @@ SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherMany(int32_t seriesCou
  * once more than the plain functions read it, to find its gaps. The pointer types are the plain
  * functions'.
  */
-SERIESFILTERS_API void SERIESFILTERS_CALL
-BandPassManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
+/* BEGIN GENERATED many-skip-nan: written by tools/catalogue/expand.py. */
+/* clang-format off */
+SERIESFILTERS_API void SERIESFILTERS_CALL BandPassManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
 SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorManySkipNaN(
     int32_t seriesCount, const float* const* inputs, const int32_t* counts,
     const int32_t* hpPeriods, const int32_t* lpPeriods, float* const* outputs);
-SERIESFILTERS_API void SERIESFILTERS_CALL HighPassManySkipNaN(int32_t seriesCount,
-                                                              const float* const* inputs,
-                                                              const int32_t* counts,
-                                                              const int32_t* periods,
-                                                              float* const* outputs);
-SERIESFILTERS_API void SERIESFILTERS_CALL
-LaguerreFilterManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                          const float* gammas, const int32_t* periods, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const float* gammas,
+    const int32_t* periods, float* const* outputs);
 SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorManySkipNaN(
     int32_t seriesCount, const float* const* inputs, const int32_t* counts, const float* gammas,
     const int32_t* periods, float* const* outputs);
-SERIESFILTERS_API void SERIESFILTERS_CALL
-OneEuroFilterManySkipNaN(int32_t seriesCount, const float* const* inputs, const int32_t* counts,
-                         const int32_t* minPeriods, const float* betas, float* const* outputs);
-SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherManySkipNaN(int32_t seriesCount,
-                                                                   const float* const* inputs,
-                                                                   const int32_t* counts,
-                                                                   const int32_t* periods,
-                                                                   float* const* outputs);
-SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherManySkipNaN(int32_t seriesCount,
-                                                                      const float* const* inputs,
-                                                                      const int32_t* counts,
-                                                                      const int32_t* periods,
-                                                                      float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts,
+    const int32_t* minPeriods, const float* betas, float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherManySkipNaN(
+    int32_t seriesCount, const float* const* inputs, const int32_t* counts, const int32_t* periods,
+    float* const* outputs);
+/* clang-format on */
+/* END GENERATED many-skip-nan */
 
 /* Pointer types for hosts that bind the functions by name at run time. */
-typedef void(SERIESFILTERS_CALL* BandPassManyFn)(int32_t, const float* const*, const int32_t*,
-                                                 const int32_t*, const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* CyberneticOscillatorManyFn)(int32_t, const float* const*,
-                                                             const int32_t*, const int32_t*,
-                                                             const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* HighPassManyFn)(int32_t, const float* const*, const int32_t*,
-                                                 const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* LaguerreFilterManyFn)(int32_t, const float* const*, const int32_t*,
-                                                       const float*, const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* LaguerreOscillatorManyFn)(int32_t, const float* const*,
-                                                           const int32_t*, const float*,
-                                                           const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* OneEuroFilterManyFn)(int32_t, const float* const*, const int32_t*,
-                                                      const int32_t*, const float*, float* const*);
-typedef void(SERIESFILTERS_CALL* SuperSmootherManyFn)(int32_t, const float* const*, const int32_t*,
-                                                      const int32_t*, float* const*);
-typedef void(SERIESFILTERS_CALL* UltimateSmootherManyFn)(int32_t, const float* const*,
-                                                         const int32_t*, const int32_t*,
-                                                         float* const*);
+/* BEGIN GENERATED many-pointer-types: written by tools/catalogue/expand.py. */
+/* clang-format off */
+typedef void(SERIESFILTERS_CALL* BandPassManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* HighPassManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* LaguerreFilterManyFn)(
+    int32_t, const float* const*, const int32_t*, const float*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorManyFn)(
+    int32_t, const float* const*, const int32_t*, const float*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* OneEuroFilterManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, const float*, float* const*);
+typedef void(SERIESFILTERS_CALL* SuperSmootherManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, float* const*);
+typedef void(SERIESFILTERS_CALL* UltimateSmootherManyFn)(
+    int32_t, const float* const*, const int32_t*, const int32_t*, float* const*);
+/* clang-format on */
+/* END GENERATED many-pointer-types */
 
 #ifdef __cplusplus
 }

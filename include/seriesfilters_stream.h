@@ -88,22 +88,26 @@ typedef struct SeriesFilterStream {
  * *stream a filter that has seen no bar. Returns 0, or SERIESFILTERS_STREAM_BAD_STATE for a null
  * stream.
  */
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassStreamInit(SeriesFilterStream* stream,
-                                                                int32_t hpPeriod, int32_t lpPeriod);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL
-CyberneticOscillatorStreamInit(SeriesFilterStream* stream, int32_t hpPeriod, int32_t lpPeriod);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassStreamInit(SeriesFilterStream* stream,
-                                                                int32_t period);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterStreamInit(SeriesFilterStream* stream,
-                                                                      float gamma, int32_t period);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL
-LaguerreOscillatorStreamInit(SeriesFilterStream* stream, float gamma, int32_t period);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterStreamInit(SeriesFilterStream* stream,
-                                                                     int32_t minPeriod, float beta);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherStreamInit(SeriesFilterStream* stream,
-                                                                     int32_t period);
-SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherStreamInit(SeriesFilterStream* stream,
-                                                                        int32_t period);
+/* BEGIN GENERATED stream-initialisers: written by tools/catalogue/expand.py. */
+/* clang-format off */
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassStreamInit(
+    SeriesFilterStream* stream, int32_t hpPeriod, int32_t lpPeriod);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorStreamInit(
+    SeriesFilterStream* stream, int32_t hpPeriod, int32_t lpPeriod);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassStreamInit(
+    SeriesFilterStream* stream, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterStreamInit(
+    SeriesFilterStream* stream, float gamma, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorStreamInit(
+    SeriesFilterStream* stream, float gamma, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterStreamInit(
+    SeriesFilterStream* stream, int32_t minPeriod, float beta);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherStreamInit(
+    SeriesFilterStream* stream, int32_t period);
+SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherStreamInit(
+    SeriesFilterStream* stream, int32_t period);
+/* clang-format on */
+/* END GENERATED stream-initialisers */
 
 /*
  * Commits bar x and stores its value in *y (when y is not null and the bar has one). Returns the

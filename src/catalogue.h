@@ -9,8 +9,6 @@
 
 namespace seriesfilters::catalogue {
 
-constexpr const Filter& FilterOf(int32_t ordinal) { return kFilters[ordinal - 1]; }
-
 // The parameter of that name of the export with that ordinal; a name it lacks does not compile
 // where a constant is needed.
 constexpr const Parameter& ParameterOf(int32_t ordinal, std::string_view name) {

@@ -1,12 +1,12 @@
-// The export list in C++: the build writes export_list.h from the catalogue (src/catalogue.json),
-// and everything in C++ that names the exports is made from it: the C boundary (src/exports.cpp),
-// the companion library's functions, the tests' dispatch and bindings, the fuzz harness, the
-// benchmarks and the command-line tool.
+// The export list in C++: tools/catalogue/expand.py writes src/generated/export_list.h from the
+// catalogue (src/catalogue.json), and everything in C++ that names the exports is made from it: the
+// C boundary (src/exports.cpp), the companion library's functions, the tests' dispatch and
+// bindings, the fuzz harness, the benchmarks and the command-line tool.
 //
-// SERIESFILTERS_EXPORTS(X) expands X(ordinal, Name, (Type, name)...) once per export: its frozen
-// ordinal in the Windows export table, its name, and its own parameters in the order of its
-// argument list, which is always (const float* input, <parameters>, int32_t count, float* output).
-// seriesfilters::catalogue::kFilters holds the rest of each entry as data.
+// SERIESFILTERS_EXPORTS(X) expands X(ordinal, Name, (Type, name)...) once per export, by ordinal:
+// its frozen ordinal in the Windows export table, its name, and its own parameters in the order of
+// its argument list, which is always (const float* input, <parameters>, int32_t count, float*
+// output). seriesfilters::catalogue::kFilters holds the rest of each entry as data.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,8 @@ enum class Unwritten {
 inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 struct Parameter {
-  const char* name;
+  const char* name;        // as the C headers write it: hpPeriod
+  const char* optionName;  // as the command-line tool writes it: hp-period
   ParameterKind kind;
   double typical;  // what examples and benchmarks use
   // The domain, where the filter is defined: every front end refuses a value outside it (and a
@@ -57,7 +58,8 @@ inline constexpr int kMostParameters = 4;
 
 struct Filter {
   int32_t ordinal;
-  const char* name;
+  const char* name;         // SuperSmoother
+  const char* commandName;  // super-smoother
   const char* summary;
   Unwritten unwritten;
   bool linear;  // a linear filter, whose gain and delay a frequency response describes

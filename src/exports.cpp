@@ -27,7 +27,7 @@ extern "C" {
                        input, count, output);                                                    \
   }                                                                                              \
   static_assert(std::is_same_v<Name##Fn, decltype(&Name)>, "the header's " #Name "Fn differs");  \
-  static_assert(seriesfilters::catalogue::kFilters[ordinal - 1].unwritten ==                     \
+  static_assert(seriesfilters::catalogue::FilterOf(ordinal).unwritten ==                         \
                     seriesfilters::UnwrittenElements<decltype(seriesfilters::Name##Pipeline(     \
                         SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ANY_VALUE, __VA_ARGS__)))>(), \
                 "src/catalogue.json says otherwise of the elements " #Name " leaves unwritten");

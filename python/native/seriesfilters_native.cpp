@@ -94,7 +94,7 @@ struct Export {
 template <class... Types>
 Export MakeExport(int32_t ordinal) {
   static_assert(sizeof...(Types) <= kMostParameters);
-  const catalogue::Filter& filter = catalogue::kFilters[ordinal - 1];
+  const catalogue::Filter& filter = catalogue::FilterOf(ordinal);
   Export entry{};
   entry.parameterCount = static_cast<int>(sizeof...(Types));
   entry.isFloat = {std::is_same_v<Types, float>...};

@@ -419,7 +419,7 @@ extern "C" {
                 "the header's " #Name "SettlingBarsFn differs");                                   \
   static_assert(std::is_same_v<Name##ResponseFn, decltype(&Name##Response)>,                       \
                 "the header's " #Name "ResponseFn differs");                                       \
-  static_assert(seriesfilters::catalogue::kFilters[ordinal - 1].linear ==                          \
+  static_assert(seriesfilters::catalogue::FilterOf(ordinal).linear ==                              \
                     seriesfilters::kIsLinear<decltype(seriesfilters::Name##Pipeline(               \
                         SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_ANY_VALUE, __VA_ARGS__)))>,     \
                 "src/catalogue.json says otherwise of whether " #Name " is linear");

@@ -109,7 +109,7 @@ std::optional<BankHeader> LayoutOf(uint32_t ordinal, int32_t symbols,
   header.groups =
       static_cast<uint32_t>((static_cast<int64_t>(symbols) + kBankLanes - 1) / kBankLanes);
   header.groupBytes = static_cast<uint32_t>(RoundUp(GroupSize(ordinal)));
-  header.parameterCount = static_cast<uint32_t>(catalogue::kFilters[ordinal - 1].parameterCount);
+  header.parameterCount = static_cast<uint32_t>(catalogue::FilterOf(ordinal).parameterCount);
   header.version = SERIESFILTERS_VERSION;
   header.layout = kPlatformLayout;
   header.nanPolicy = nanPolicy;

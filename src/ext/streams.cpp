@@ -69,7 +69,7 @@ int32_t Save(const SeriesFilterStream* block, unsigned char* saved) {
   const std::optional<StreamHeader> header = HeaderOf(block);
   if (!header || ObjectSize(header->ordinal) == 0 ||
       header->parameterCount !=
-          static_cast<uint32_t>(catalogue::kFilters[header->ordinal - 1].parameterCount)) {
+          static_cast<uint32_t>(catalogue::FilterOf(header->ordinal).parameterCount)) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
   unsigned char object[kBlockBytes] = {};
@@ -140,7 +140,7 @@ int32_t Restore(SeriesFilterStream* block, const unsigned char* saved, int32_t s
   const std::optional<StreamHeader> header = HeaderOf(block);
   if (!header || ObjectSize(header->ordinal) == 0 ||
       header->parameterCount !=
-          static_cast<uint32_t>(catalogue::kFilters[header->ordinal - 1].parameterCount)) {
+          static_cast<uint32_t>(catalogue::FilterOf(header->ordinal).parameterCount)) {
     return SERIESFILTERS_STREAM_BAD_STATE;
   }
   if (size < 0) return SERIESFILTERS_SAVED_WRONG_SIZE;

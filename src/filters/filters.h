@@ -5,7 +5,9 @@
 // which the many-series functions run (src/ext/many*.cpp).
 #pragma once
 
+// BEGIN GENERATED stages: the stages the catalogue names, written by tools/catalogue/expand.py.
 #include "filters/band_pass.h"
 #include "filters/laguerre.h"
 #include "filters/one_euro.h"
 #include "filters/two_pole.h"
+// END GENERATED stages

@@ -1,7 +1,8 @@
 # Reads a DLL's tables (objdump -p) or code (objdump -d) and fails on any difference from what
 # hosts rely on.
 #   CHECK=exports: the export table names exactly the functions of the export list, undecorated,
-#                  each at its ordinal there.
+#                  each at its frozen ordinal: the (ordinal, name) pairs are the catalogue's, in
+#                  whatever order the table lists them (PE name tables are sorted by name).
 #   CHECK=companion-exports: the companion DLL's export table names exactly its functions,
 #                  undecorated (hosts bind them by name).
 #   CHECK=imports: the DLL imports only Windows system DLLs (KERNEL32 and the C runtime), and no
@@ -29,13 +30,13 @@ if(NOT CHECK STREQUAL "x87")
 endif()
 
 if(CHECK STREQUAL "exports")
-  seriesfilters_read_export_list(names)
+  seriesfilters_read_catalogue()
+  set(names ${SERIESFILTERS_EXPORT_NAMES})
   set(expected)
-  set(ordinal 1)
   foreach(name IN LISTS names)
-    list(APPEND expected "${ordinal} ${name}")
-    math(EXPR ordinal "${ordinal} + 1")
+    list(APPEND expected "${SERIESFILTERS_${name}_ORDINAL} ${name}")
   endforeach()
+  list(SORT expected)
   list(LENGTH names export_count)
   set(base "")
   set(in_names FALSE)
@@ -62,6 +63,7 @@ if(CHECK STREQUAL "exports")
     message(FATAL_ERROR
       "the export address table has ${addresses} entries, expected ${export_count}")
   endif()
+  list(SORT found)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "export table differs\n  expected: ${expected}\n  found:    ${found}")
   endif()
@@ -79,6 +81,7 @@ elseif(CHECK STREQUAL "companion-exports")
       set(in_names FALSE)
     endif()
   endforeach()
+  list(SORT found)
   list(SORT found)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "export table differs\n  expected: ${expected}\n  found:    ${found}")

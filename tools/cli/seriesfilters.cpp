@@ -33,7 +33,9 @@ namespace seriesfilters_cli {
 namespace {
 
 using seriesfilters::catalogue::Filter;
+using seriesfilters::catalogue::FilterOf;
 using seriesfilters::catalogue::kFilters;
+using seriesfilters::catalogue::kListingOrder;
 using seriesfilters::catalogue::Parameter;
 using seriesfilters::catalogue::ParameterKind;
 
@@ -79,20 +81,6 @@ std::string Folded(std::string_view name) {
     folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return folded;
-}
-
-// SuperSmoother: super-smoother.
-std::string Hyphenated(std::string_view name) {
-  std::string text;
-  for (const char c : name) {
-    if (c >= 'A' && c <= 'Z') {
-      if (!text.empty()) text += '-';
-      text += static_cast<char>(c - 'A' + 'a');
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }
 
 // The shortest text that reads back as the same float: 0.8, not 0.800000012.
@@ -325,8 +313,9 @@ std::string Usage() {
 
 std::string Listing() {
   std::string text;
-  for (const Filter& filter : kFilters) {
-    std::string call = Hyphenated(filter.name);
+  for (const int32_t ordinal : kListingOrder) {
+    const Filter& filter = FilterOf(ordinal);
+    std::string call = filter.commandName;
     for (int32_t k = 0; k < filter.parameterCount; ++k) {
       call += k == 0 ? ':' : ',';
       call += filter.parameters[k].name;
@@ -427,7 +416,9 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (!options.input) throw UsageError("no input file (see --help)");
   if (options.filters.empty()) {
-    for (const Filter& filter : kFilters) options.filters.push_back(ParseFilter(filter.name));
+    for (const int32_t ordinal : kListingOrder) {
+      options.filters.push_back(ParseFilter(FilterOf(ordinal).name));
+    }
   }
   return options;
 }
