@@ -120,8 +120,11 @@ if(WIN32)
        NEWLINE_STYLE WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
                  @ONLY NEWLINE_STYLE WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/src/ordinals.lock ${PROJECT_BINARY_DIR}/packaging/ordinals.txt
+                 @ONLY NEWLINE_STYLE WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt
                 ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+                ${PROJECT_BINARY_DIR}/packaging/ordinals.txt
           DESTINATION . COMPONENT Runtime)
 
   set(CPACK_GENERATOR ZIP)
@@ -152,8 +155,7 @@ elseif(SERIESFILTERS_DEBIAN_PACKAGING)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
       "${PROJECT_DESCRIPTION} (libraries)
-libseriesfilters holds the eight filters as plain C functions over whole
-series; libseriesfilters_ext, the companion library, the filters one bar at a
+libseriesfilters holds the filters as plain C functions over whole series; libseriesfilters_ext, the companion library, the filters one bar at a
 time (streams), on many series at once, in banks of symbols, over gaps, with
 their settling and response. Every output bit is defined and the same on every
 platform.")

@@ -53,7 +53,7 @@
  *     (the oscillators before their scale), so their figures hold at any scale.
  *
  *   <Name>Response(<parameters>, count, periods, gains, phases, delays): for a linear filter
- *     (BandPass, HighPass, LaguerreFilter, SuperSmoother and UltimateSmoother), its gain, phase
+ *     (those listed below), its gain, phase
  *     (radians, in (-pi, pi]) and group delay (bars) at cycles of periods[i] bars, from 2 (the
  *     shortest cycle a series of bars holds) to infinity (the trend, where the delay is the lag),
  *     from the coefficients the filter runs with, in double; the single-precision steps and the
@@ -64,9 +64,13 @@
  *     decide them. The delay is NaN where the gain is exactly 0: the trend for HighPass and
  *     BandPass, which pass none of it and so have no lag behind it. LaguerreFilter with gamma 1
  *     is UltimateSmoother / 16: the delay is UltimateSmoother's. Any output array may be null.
- *     Returns 0, or SERIESFILTERS_BAD_ARGUMENT, writing nothing, for a filter that is not linear
- *     (the oscillators, OneEuroFilter), a negative count, null periods, or a period below 2 or
- *     NaN (a shorter cycle would be answered as the longer one it aliases to).
+ *     Returns 0, or SERIESFILTERS_BAD_ARGUMENT, writing nothing, for a filter that is not linear,
+ *     a negative count, null periods, or a period below 2 or NaN (a shorter cycle would be
+ *     answered as the longer one it aliases to).
+ * BEGIN GENERATED analysis-linear-filters
+ *     Linear: BandPass, HighPass, LaguerreFilter, SuperSmoother, UltimateSmoother.
+ *     Not linear: CyberneticOscillator, LaguerreOscillator, OneEuroFilter.
+ * END GENERATED analysis-linear-filters
  *
  * Valid C (C99) and C++. The functions use the caller-cleans-up (cdecl) convention on 32-bit x86.
  */

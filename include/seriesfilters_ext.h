@@ -1,6 +1,6 @@
 /*
  * seriesfilters_ext: the companion library (libseriesfilters_ext.so, seriesfilters_ext.dll), with
- * everything beyond the eight exports, built from the same stages so that it gives the same bits:
+ * everything beyond the exports, built from the same stages so that it gives the same bits:
  * the filters one bar at a time (seriesfilters_stream.h), on many series at once
  * (seriesfilters_many.h), on many symbols bar by bar (seriesfilters_bank.h), and on series with
  * gaps, with their settling and their frequency response (seriesfilters_analysis.h). This header

@@ -3,12 +3,10 @@
 # reads (quoted cells, semicolons and decimal commas, any case of a name, dates, reversed files,
 # standard input, UTF-16), the parameters each filter takes as the catalogue gives them, and one
 # clear error line with the right exit status for each kind of bad input.
-# Usage: cli_test.sh <seriesfilters> <source dir> [<cmake>]
+# Usage: cli_test.sh <seriesfilters> <source dir>
 set -u
 tool=$1
 data=$2/data/eu_stock_markets.csv
-catalogue=$2/src/catalogue.json
-cmake=${3:-cmake}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +42,7 @@ expect_same() {
 
 # ---- The bundled data ----
 
-# The eight filters by name (their values are this test's data); with no filter named, every
+# Eight filters by name, a fixture whose values are this test's data; with no filter named, every
 # filter of --list, in its order.
 eight="band-pass cybernetic-oscillator high-pass laguerre-filter laguerre-oscillator one-euro-filter super-smoother ultimate-smoother"
 listed=$("$tool" --list | grep -E '^[a-z]' | cut -d: -f1 | tr '\n' ' ')
@@ -282,7 +280,7 @@ range_text() {
   if [ "$2" = "-" ]; then echo "from $1 up"; else echo "from $1 to $2"; fi
 }
 
-if parameters=$("$cmake" -DCATALOGUE="$catalogue" -P "$here/catalogue_parameters.cmake") && [ -n "$parameters" ]; then
+if parameters=$(grep -v "^#" "$here/catalogue_parameters.txt") && [ -n "$parameters" ]; then
   declare -A counts
   while read -r filter index name type low high sensible_low sensible_high typicals; do
     counts[$filter]=$((index + 1))
@@ -330,7 +328,7 @@ if parameters=$("$cmake" -DCATALOGUE="$catalogue" -P "$here/catalogue_parameters
     param_case "$filter:$values" 2 "$filter takes $n $noun, not $((n + 1))"
   done
 else
-  fail "cannot read the catalogue's parameters with $cmake"
+  fail "cannot read the catalogue's parameters from $here/catalogue_parameters.txt"
 fi
 
 if [ "$failures" -ne 0 ]; then

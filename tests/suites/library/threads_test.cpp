@@ -1,4 +1,4 @@
-// Sixteen threads calling all eight exports at once, each on its own output, for a few seconds:
+// Sixteen threads calling every export at once, each on its own output, for a few seconds:
 // every result must be bit-identical to the same call made alone. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
