@@ -28,8 +28,9 @@ def entry(data, name):
 
 
 def ninth(data):
+    """A new export, after the released ones."""
     data["filters"].append({
-        "ordinal": 9, "name": "DecayAverage", "stage": "two_pole.h", "unwritten": "none",
+        "ordinal": len(data["filters"]) + 1, "name": "TrialAverage", "stage": "two_pole.h", "unwritten": "none",
         "linear": True, "summary": "An exponential average.",
         "parameters": [{"name": "period", "type": "int32", "typical": 20, "domain": [1, None],
                         "sensible": [2, None], "summary": "The period in bars."}]})
@@ -53,7 +54,8 @@ class GeneratorTest(unittest.TestCase):
                 lambda d: (entry(d, "HighPass").update(ordinal=7),
                            entry(d, "SuperSmoother").update(ordinal=3)), "released as"),
             "new export skips an ordinal": (
-                lambda d: (ninth(d), d["filters"][-1].update(ordinal=10)), "no gap"),
+                lambda d: (ninth(d), d["filters"][-1].update(ordinal=len(d["filters"]) + 1)),
+                "no gap"),
             "name not CamelCase": (
                 lambda d: entry(d, "HighPass").update(name="high_pass"), "CamelCase"),
             "parameter type": (
@@ -81,9 +83,10 @@ class GeneratorTest(unittest.TestCase):
         catalogue = self.load(edited(ninth))
         names = [f.name for f in catalogue.filters]
         self.assertEqual(names, sorted(names))
-        self.assertEqual(catalogue.by_ordinal[-1].name, "DecayAverage")
-        self.assertIn("9 DecayAverage", model.lock_text(catalogue))
-        self.assertIn("DecayAverageStreamInit", catalogue.companion_names())
+        last = catalogue.by_ordinal[-1]
+        self.assertEqual(last.name, "TrialAverage")
+        self.assertIn(f"{last.ordinal} TrialAverage", model.lock_text(catalogue))
+        self.assertIn("TrialAverageStreamInit", catalogue.companion_names())
 
     def test_blocks_need_their_markers(self):
         text = "a\n// BEGIN GENERATED one\nold\n// END GENERATED one\nb\n"
