@@ -58,8 +58,30 @@ def number_text(value: int | float) -> str:
     return repr(value)
 
 
+class Named:
+    """A name in every naming convention, from the catalogue's own (SuperSmoother, hpPeriod)."""
+
+    name: str
+
+    @property
+    def snake(self) -> str:
+        return snake_case(self.name)
+
+    @property
+    def kebab(self) -> str:
+        return kebab_case(self.name)
+
+    @property
+    def camel(self) -> str:
+        return camel_case(self.name)
+
+    @property
+    def pascal(self) -> str:
+        return pascal_case(self.name)
+
+
 @dataclass(frozen=True)
-class Parameter:
+class Parameter(Named):
     name: str  # as the catalogue and the C headers write it: hpPeriod
     type: str  # int32 or float32
     typical: int | float
@@ -76,25 +98,13 @@ class Parameter:
         return self.type == "int32"
 
     @property
-    def snake(self) -> str:
-        return snake_case(self.name)
-
-    @property
-    def kebab(self) -> str:
-        return kebab_case(self.name)
-
-    @property
-    def pascal(self) -> str:
-        return pascal_case(self.name)
-
-    @property
     def plural(self) -> str:
         """The name of an array with one value per series or symbol: hpPeriods, gammas."""
         return self.name + "s"
 
 
 @dataclass(frozen=True)
-class Filter:
+class Filter(Named):
     name: str  # the export's C name: SuperSmoother
     ordinal: int  # its frozen number in the Windows export table; an ABI field only
     summary: str
@@ -102,18 +112,6 @@ class Filter:
     linear: bool
     stage: str  # the header of src/filters/ that defines <name>Pipeline
     parameters: tuple[Parameter, ...]
-
-    @property
-    def snake(self) -> str:
-        return snake_case(self.name)
-
-    @property
-    def kebab(self) -> str:
-        return kebab_case(self.name)
-
-    @property
-    def camel(self) -> str:
-        return camel_case(self.name)
 
     @property
     def first_written(self) -> int:
