@@ -197,7 +197,7 @@ export class Bank {
     }
     const { parameters, policy } = bankParameters(caller, filter, symbols, rest);
     const layout = bankLayout(caller, filter, symbols);
-    let status = -1;
+    let status = STREAM_BAD_STATE;
     try {
       const at = scratch(caller, 4 * symbols * parameters.length, "a bank's parameters");
       const pointers = parameters.map((each, i) => {
