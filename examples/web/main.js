@@ -57,12 +57,13 @@ function paneOf(filter, typical) {
 let filters = []; // each filter of the catalogue, with its line and settings, by pane
 
 function buildLines() {
+  // By pane, and within a pane in the listing order of sf.filters (by name): the sort is stable.
   filters = sf.filters
     .map((info) => {
       const typical = info.parameterInfo.map((p) => p.typical);
       return { ...info, pane: paneOf(info, typical), values: typical };
     })
-    .sort((a, b) => a.pane - b.pane || a.ordinal - b.ordinal);
+    .sort((a, b) => a.pane - b.pane);
   filters.forEach((filter, i) => (filter.color = COLOURS[i % COLOURS.length]));
   for (const filter of filters) {
     filter.line = chart.addSeries(

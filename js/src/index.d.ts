@@ -1,6 +1,7 @@
 // Types of the seriesfilters package: the library's filters over whole series, their streams (one
-// bar at a time) and banks (many symbols a bar at a time), and the analysis functions. tools/build_package.mjs writes dist/index.d.mts and dist/index.d.cts from
-// this file, putting the declarations of each filter, made from the catalogue, at the marker.
+// bar at a time) and banks (many symbols a bar at a time), and the analysis functions.
+// tools/build_package.mjs writes dist/index.d.mts and dist/index.d.cts from this file, putting the
+// declarations of each filter (src/generated/filters.d.ts, made from the catalogue) at the marker.
 
 /** A series: float32 values, or numbers rounded to float32 as the library receives them. */
 export type Series = Float32Array | Float64Array | readonly number[];
@@ -181,9 +182,9 @@ export interface ParameterInfo {
   readonly summary: string;
 }
 
-/** Each filter as the catalogue describes it, in the library's order. */
+/** Each filter as the catalogue describes it, in listing order (by name). */
 export interface FilterInfo {
-  /** Its position in the library's export table, from 1. */
+  /** Its frozen number in the library's export table, from 1 (an ABI field, not an order). */
   readonly ordinal: number;
   /** The library's name: the C export's. */
   readonly name: FilterName;

@@ -7,6 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
+import { pathToFileURL } from "node:url";
 
 import * as sf from "seriesfilters";
 
@@ -14,6 +15,13 @@ const prices = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110];
 
 const bits = (floats) =>
   Array.from(new Uint32Array(floats.buffer, floats.byteOffset, floats.length));
+
+// The filters and the linear ones, as tools/catalogue/expand.py writes them from the catalogue.
+const catalogue = await import(
+  pathToFileURL(
+    join(process.env.SERIESFILTERS_SOURCE_DIR, "js", "src", "generated", "catalogue.mjs"),
+  ).href
+);
 
 // Typical parameters of a filter, from the catalogue.
 const typical = (filter) => filter.parameterInfo.map((p) => p.typical);
@@ -243,7 +251,11 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => sf.settlingBars("kalman", 10),
       RangeError,
-      /^settlingBars: name must be a filter's \("bandPass", .*, or as in C\), not "kalman"$/,
+      new RegExp(
+        `^settlingBars: name must be a filter's \\(${catalogue.filters
+          .map((f) => `"${f.jsName}"`)
+          .join(", ")}, or as in C\\), not "kalman"$`,
+      ),
     ],
     [
       () => sf.settlingBars(sf.superSmoother, 10),
@@ -290,7 +302,10 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => sf.response("CyberneticOscillator", 48, 10, [10]),
       RangeError,
-      /^response\(cyberneticOscillator\): the filter is not linear.*the linear ones are bandPass, /,
+      new RegExp(
+        "^response\\(cyberneticOscillator\\): the filter is not linear.*the linear ones are " +
+          `${catalogue.linear.join(", ")}$`,
+      ),
     ],
     [() => sf.response("oneEuroFilter", 10, 0.5, [10]), RangeError, /not linear/],
     [

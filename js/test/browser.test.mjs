@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import puppeteer from "puppeteer-core";
 
@@ -19,6 +19,10 @@ import { servePage } from "../tools/serve.mjs";
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const csv = join(root, "data", "eu_stock_markets.csv");
 const UNTOUCHED = "7FA5A5A5";
+// The filters, as tools/catalogue/expand.py writes them from the catalogue.
+const { filters: catalogue } = await import(
+  pathToFileURL(join(root, "js", "src", "generated", "catalogue.mjs")).href
+);
 
 let server;
 let browser;
@@ -50,7 +54,6 @@ after(async () => {
 const state = () => page.evaluate(() => window.seriesfiltersPage.state());
 
 test("the page has a line and a field per parameter for every filter of the catalogue", async () => {
-  const catalogue = JSON.parse(readFileSync(join(root, "src", "catalogue.json"), "utf8")).filters;
   const fields = await page.evaluate(() =>
     Array.from(document.querySelectorAll("#filters input[type=number]"), (input) => [
       input.id,
@@ -58,7 +61,7 @@ test("the page has a line and a field per parameter for every filter of the cata
     ]),
   );
   const expected = catalogue.flatMap((entry) =>
-    entry.parameters.map((p) => [`${entry.name}-${p.name}`, p.typical]),
+    entry.parameterInfo.map((p) => [`${entry.name}-${p.name}`, p.typical]),
   );
   assert.deepEqual(new Map(fields), new Map(expected));
   const drawn = (await state()).filters;

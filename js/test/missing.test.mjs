@@ -6,6 +6,7 @@
 // settlingBars and response against what the filters do.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { pathToFileURL } from "node:url";
 
 import * as sf from "seriesfilters";
 
@@ -269,13 +270,12 @@ test("settlingBars at its limits: 0, or why there is no figure", () => {
 });
 
 test("settling and response refuse parameters outside the catalogue's domain", async () => {
-  const { readFileSync } = await import("node:fs");
-  const catalogue = JSON.parse(
-    readFileSync(`${process.env.SERIESFILTERS_SOURCE_DIR}/src/catalogue.json`, "utf8"),
+  const { filters: catalogue } = await import(
+    `${pathToFileURL(process.env.SERIESFILTERS_SOURCE_DIR).href}/js/src/generated/catalogue.mjs`
   );
-  for (const entry of catalogue.filters) {
+  for (const entry of catalogue) {
     const filter = sf.filters.find((f) => f.name === entry.name);
-    entry.parameters.forEach((p, k) => {
+    entry.parameterInfo.forEach((p, k) => {
       const step = p.type === "int32" ? 1 : 1e-3;
       const values = [];
       if (p.domain[0] !== null) values.push([p.domain[0], false], [p.domain[0] - step, true]);

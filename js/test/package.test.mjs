@@ -8,13 +8,17 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { test } from "node:test";
+import { pathToFileURL } from "node:url";
 import { runInNewContext } from "node:vm";
 
 import * as sf from "seriesfilters";
 
 const root = process.env.SERIESFILTERS_SOURCE_DIR;
 assert.ok(root, "SERIESFILTERS_SOURCE_DIR names the project's root");
-const catalogue = JSON.parse(readFileSync(join(root, "src", "catalogue.json"), "utf8")).filters;
+// The filters with their names here, as tools/catalogue/expand.py writes them from the catalogue.
+const catalogue = (
+  await import(pathToFileURL(join(root, "js", "src", "generated", "catalogue.mjs")).href)
+).filters;
 const packageDir = join(process.cwd(), "node_modules", "seriesfilters");
 const read = (path) => readFileSync(join(packageDir, path), "utf8");
 const require = createRequire(import.meta.url);
@@ -24,39 +28,20 @@ const bits = (floats) =>
 
 test("every export of the catalogue has its function, stream and bank classes and declarations", () => {
   const declarations = { mts: read("dist/index.d.mts"), cts: read("dist/index.d.cts") };
-  assert.equal(sf.filters.length, catalogue.length);
-  catalogue.forEach((entry, i) => {
-    const jsName = entry.name.charAt(0).toLowerCase() + entry.name.slice(1);
-    const streamName = `${entry.name}Stream`;
-    const bankName = `${entry.name}Bank`;
-    const names = entry.parameters.map((p) => p.name);
+  // In the listing order, by name.
+  assert.deepEqual(
+    sf.filters.map((f) => f.name),
+    catalogue.map((f) => f.name).sort(),
+  );
+  assert.deepEqual(sf.filters, catalogue);
+  for (const entry of catalogue) {
+    const { jsName, streamName, bankName, parameters: names } = entry;
     assert.equal(typeof sf[jsName], "function", jsName);
     assert.equal(sf[jsName].name, jsName);
     assert.equal(Object.getPrototypeOf(sf[streamName]), sf.Stream, streamName);
     assert.equal(sf[streamName].name, streamName);
     assert.equal(Object.getPrototypeOf(sf[bankName]), sf.Bank, bankName);
     assert.equal(sf[bankName].name, bankName);
-    assert.deepEqual(sf.filters[i], {
-      ordinal: entry.ordinal,
-      name: entry.name,
-      jsName,
-      streamName,
-      bankName,
-      summary: entry.summary,
-      unwritten: entry.unwritten,
-      linear: entry.linear,
-      parameters: names,
-      kinds: entry.parameters.map((p) => (p.type === "int32" ? "period" : "factor")),
-      parameterInfo: entry.parameters.map((p) => ({
-        name: p.name,
-        kind: p.type === "int32" ? "period" : "factor",
-        type: p.type,
-        typical: p.typical,
-        domain: p.domain,
-        sensible: p.sensible,
-        summary: p.summary,
-      })),
-    });
     const signature = names.map((name) => `${name}: number`).join(", ");
     for (const [kind, text] of Object.entries(declarations)) {
       const what = `${jsName} in index.d.${kind}`;
@@ -67,7 +52,7 @@ test("every export of the catalogue has its function, stream and bank classes an
       assert.ok(at > 0, `${what}: no declaration`);
       const doc = text.slice(text.lastIndexOf("/**", at), at);
       assert.ok(doc.includes(entry.summary), `${what}: no summary`);
-      for (const p of entry.parameters)
+      for (const p of entry.parameterInfo)
         assert.ok(doc.includes(`@param ${p.name} ${p.summary}`), what);
       assert.ok(
         text.includes(`export class ${streamName} extends Stream {`),
@@ -93,7 +78,7 @@ test("every export of the catalogue has its function, stream and bank classes an
         "periods: Series): FrequencyResponse;";
       assert.equal(text.includes(response), entry.linear, `response of ${jsName} in .d.${kind}`);
     }
-  });
+  }
 });
 
 test("the CommonJS and script-tag builds have the ES module's names and bits", () => {

@@ -4,8 +4,26 @@
 // says so. The module's exports are wrapped before the package loads, to read its texts and to
 // make a call report a chosen status.
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { test } from "node:test";
+import { pathToFileURL } from "node:url";
 import { reworded } from "./saved_forms.mjs";
+
+// The statuses as the headers give them (js/src/generated/constants.mjs).
+const {
+  BANK_BUSY,
+  SAVED_DAMAGED: DAMAGED,
+  SAVED_OTHER_FILTER: OTHER_FILTER,
+  SAVED_OTHER_PARAMETERS: OTHER_PARAMETERS,
+  SAVED_OTHER_PLATFORM: OTHER_PLATFORM,
+  SAVED_OTHER_VERSION: OTHER_VERSION,
+  SAVED_WRONG_SIZE: WRONG_SIZE,
+  STREAM_BAD_STATE: BAD_STATE,
+} = await import(
+  pathToFileURL(
+    join(process.env.SERIESFILTERS_SOURCE_DIR, "js", "src", "generated", "constants.mjs"),
+  ).href
+);
 
 const forced = new Map(); // an export's name: the status it returns instead of running
 let library = null; // the module's own exports
@@ -33,15 +51,6 @@ const bankText = (status) => textOf("SeriesFilterBankStatusText", status);
 const noBankTexts =
   typeof library.SeriesFilterBankStatusText !== "function" &&
   "the module has no SeriesFilterBankStatusText (the library's bank texts are not in this build)";
-
-const BAD_STATE = -1;
-const WRONG_SIZE = -2;
-const DAMAGED = -3;
-const OTHER_VERSION = -4;
-const OTHER_PLATFORM = -5;
-const OTHER_FILTER = -6;
-const OTHER_PARAMETERS = -7;
-const BANK_BUSY = -9;
 
 // Each case: what differs, the saved form, the target, and the status the library gives for it.
 function refusals(make) {

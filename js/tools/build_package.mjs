@@ -1,16 +1,19 @@
-// Writes the npm package from the compiled module and the catalogue: the ES module, CommonJS and
-// script-tag builds (src/core.js with the module embedded as base64, so that it loads the same
-// way in Node.js, in any bundler and from a <script> tag), their TypeScript declarations, the
-// package.json, the README and the licence. Every function, class, declaration and table entry
-// of a filter is made here from the catalogue. Fails unless the module exports exactly its memory
-// and the named functions, imports nothing, and reports the given version.
-// Usage: node build_package.mjs <module.wasm> <catalogue.json> <version> <package dir> <function>...
+// Writes the npm package from the compiled module and js/src/: the ES module, CommonJS and
+// script-tag builds (src/index.mjs and the modules it imports in one function, with the module
+// embedded as base64, so that it loads the same way in Node.js, in any bundler and from a <script>
+// tag), their TypeScript declarations, the package.json, the README and the licence. What names
+// the filters comes from src/generated/, which tools/catalogue/expand.py writes from the
+// catalogue. Fails unless the module exports exactly its memory and the named functions, imports
+// nothing, and reports the given version.
+// Usage: node build_package.mjs <module.wasm> <version> <package dir> <function>...
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
+import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { filters } from "../src/generated/catalogue.mjs";
+
 const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const [wasmPath, cataloguePath, version, packageDir, ...functions] = process.argv.slice(2);
+const [wasmPath, version, packageDir, ...functions] = process.argv.slice(2);
 
 function fail(message) {
   console.error(`build_package.mjs: ${message}`);
@@ -33,41 +36,132 @@ const at = library.SeriesFiltersVersionString();
 const moduleVersion = String.fromCharCode(...text.subarray(at, text.indexOf(0, at)));
 if (moduleVersion !== version) fail(`the module reports version ${moduleVersion}, not ${version}`);
 
-// ---- The catalogue ----
+// ---- The package's code ----
+//
+// src/index.mjs and the modules it imports, each after those it imports, in one function: their
+// import lines and export keywords go, and their top-level names share the function's scope. So
+// each module may import only by name ({ a, b } from "./x.mjs"), export only its own declarations,
+// declare no top-level name that another declares, and use another's only by importing it.
 
-const catalogue = JSON.parse(readFileSync(cataloguePath, "utf8"));
-const entries = catalogue.filters.map(
-  ({ ordinal, name, summary, unwritten, linear, parameters }) => ({
-    ordinal,
-    name,
-    summary,
-    unwritten,
-    linear,
-    parameters: parameters.map(({ name, type, typical, domain, sensible, summary }) => ({
-      name,
-      type,
-      typical,
-      domain,
-      sensible,
-      summary,
-    })),
-  }),
-);
-for (const entry of entries) {
-  for (const p of entry.parameters) {
-    const bound = (b) => b === null || typeof b === "number";
-    if (!Array.isArray(p.domain) || p.domain.length !== 2 || !p.domain.every(bound)) {
-      fail(`${cataloguePath}: ${entry.name}'s ${p.name} has no domain [low, high]`);
+const IMPORT = /^import \{([^}]*)\} from "(\.[^"]+)";\n/gm;
+const EXPORT = /^export (?=(?:const|let|function|class) )/gm;
+const DECLARED = /^(?:const|let|var|function|class) ([\w$]+)/gm;
+
+// The text with its comments and the contents of its strings taken out (template literals keep
+// their substitutions), so that what is left names only code.
+function codeOf(text) {
+  let code = "";
+  const braces = []; // for each open substitution of a template literal, its depth of braces
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === "/" && text[i + 1] === "/") {
+      i = text.indexOf("\n", i) - 1;
+    } else if (c === "/" && text[i + 1] === "*") {
+      i = text.indexOf("*/", i) + 1;
+    } else if (c === '"' || c === "'") {
+      while (text[++i] !== c) if (text[i] === "\\") ++i;
+      code += `${c}${c}`;
+    } else if (c === "`" || (c === "}" && braces.length && braces[braces.length - 1] === 0)) {
+      if (c === "}") braces.pop();
+      while (text[++i] !== "`" && !(text[i] === "$" && text[i + 1] === "{")) {
+        if (text[i] === "\\") ++i;
+      }
+      if (text[i] === "$") {
+        braces.push(0);
+        ++i;
+      }
+      code += " ";
+    } else {
+      if (braces.length && c === "{") ++braces[braces.length - 1];
+      if (braces.length && c === "}") --braces[braces.length - 1];
+      code += c;
+    }
+  }
+  return code;
+}
+
+// Every name that the code binds anywhere (variables, parameters, destructured names), which a
+// use of the name may mean instead of another module's.
+function boundNames(code) {
+  const names = new Set();
+  const add = (list) => {
+    for (const name of list.match(/[\w$]+/g) || []) names.add(name);
+  };
+  for (const [, name] of code.matchAll(/\b(?:const|let|var|function|class)\s+([\w$]+)/g)) {
+    names.add(name);
+  }
+  for (const [, list] of code.matchAll(/\b(?:const|let|var)\s*[{[]([^}\]]*)[}\]]/g)) add(list);
+  for (const [, list] of code.matchAll(
+    /(?<!\b(?:if|while|for|switch)\s*)\(([^()]*)\)\s*(?:=>|\{)/g,
+  ))
+    add(list);
+  for (const [, name] of code.matchAll(/([\w$]+)\s*=>/g)) names.add(name);
+  return names;
+}
+
+const modules = new Map(); // by path, each after the modules it imports
+function gather(path, from) {
+  const module = modules.get(path);
+  if (module) {
+    if (!module.done) fail(`${from} and ${path} import each other (directly or not)`);
+    return;
+  }
+  const text = readFileSync(path, "utf8");
+  const entry = { path, done: false, imports: new Map() };
+  modules.set(path, entry);
+  for (const [, list, target] of text.matchAll(IMPORT)) {
+    const targetPath = resolve(dirname(path), target);
+    for (const name of list
+      .split(",")
+      .map((item) => item.trim())
+      .filter(Boolean)) {
+      if (!/^[\w$]+$/.test(name)) fail(`${path}: imports ${name}, not a plain name`);
+      entry.imports.set(name, targetPath);
+    }
+    gather(targetPath, path);
+  }
+  entry.body = text.replace(IMPORT, "").replace(EXPORT, "");
+  if (/^(import|export)\b/m.test(entry.body)) fail(`${path}: an import or export of another form`);
+  entry.exported = new Set(
+    [...text.matchAll(/^export (?:const|let|function|class) ([\w$]+)/gm)].map((m) => m[1]),
+  );
+  entry.declared = new Set([...entry.body.matchAll(DECLARED)].map((m) => m[1]));
+  entry.code = codeOf(entry.body);
+  // Gathered last, so that the map lists each module after those it imports.
+  modules.delete(path);
+  modules.set(path, entry);
+  entry.done = true;
+}
+gather(join(js, "src", "index.mjs"), "build_package.mjs");
+
+const owner = new Map(); // each top-level name: the module that declares it
+for (const module of modules.values()) {
+  for (const name of module.declared) {
+    if (owner.has(name)) fail(`${module.path} and ${owner.get(name)} both declare ${name}`);
+    owner.set(name, module.path);
+  }
+}
+for (const module of modules.values()) {
+  for (const [name, from] of module.imports) {
+    if (!modules.get(from).exported.has(name)) fail(`${module.path}: ${from} exports no ${name}`);
+  }
+  const bound = boundNames(module.code);
+  for (const [name, path] of owner) {
+    if (path === module.path || module.imports.has(name) || bound.has(name)) continue;
+    if (!modules.get(path).exported.has(name)) continue;
+    if (new RegExp(`(?<![\\w$.])${name.replace("$", "\\$")}(?![\\w$]|\\s*:)`).test(module.code)) {
+      fail(`${module.path} uses ${name} of ${path} without importing it`);
     }
   }
 }
-const lowerFirst = (name) => name.charAt(0).toLowerCase() + name.slice(1);
-const filters = entries.map((entry) => ({
-  ...entry,
-  jsName: lowerFirst(entry.name),
-  streamName: `${entry.name}Stream`,
-  bankName: `${entry.name}Bank`,
-}));
+const core =
+  "function createSeriesFilters(moduleBase64, version) {\n" +
+  '"use strict";\n' +
+  [...modules.values()]
+    .map(({ path, body }) => `\n// ---- ${relative(js, path)} ----\n\n${body.trim()}\n`)
+    .join("") +
+  "\nreturn start(moduleBase64, version);\n}\n";
+
 const names = [
   "ready",
   "version",
@@ -83,14 +177,11 @@ const names = [
 
 // ---- The three builds ----
 
-const core = readFileSync(join(js, "src", "core.js"), "utf8");
 const banner =
-  `// seriesfilters ${version}, MIT licence. Generated by js/tools/build_package.mjs from ` +
-  `src/core.js, the compiled\n// library (${bytes.length} bytes of WebAssembly, embedded as ` +
-  "base64) and src/catalogue.json: do not edit.\n";
-const create =
-  `createSeriesFilters(\n  ${JSON.stringify(bytes.toString("base64"))},\n` +
-  `  ${JSON.stringify(entries)},\n  ${JSON.stringify(version)},\n)`;
+  `// seriesfilters ${version}, MIT licence. Generated by js/tools/build_package.mjs from js/src/ ` +
+  `(the package's code and the\n// files made from src/catalogue.json) and the compiled library ` +
+  `(${bytes.length} bytes of WebAssembly, embedded as base64): do not edit.\n`;
+const create = `createSeriesFilters(\n  ${JSON.stringify(bytes.toString("base64"))},\n  ${JSON.stringify(version)},\n)`;
 
 const esm =
   `${banner}${core}\nconst api = ${create};\n\n` +
@@ -106,177 +197,23 @@ const iife =
 
 // ---- The declarations ----
 
-// A doc comment's text: no "*/" inside, each line prefixed.
-const comment = (lines, indent = "") =>
-  `${indent}/**\n${lines
-    .map((line) => `${indent} *${line ? ` ${line.replaceAll("*/", "*\\/")}` : ""}`)
-    .join("\n")}\n${indent} */\n`;
-
-const UNWRITTEN = {
-  none: "Every element is written.",
-  first: "Element 0 is left unwritten: NaN in a new result, as it was in `out`.",
-  "all-when-scale-zero":
-    "When the scale (an RMS) is zero, as for a series of zeros, nothing is written: every " +
-    "element is NaN in a new result, or as it was in `out`.",
-};
-
-// A parameter's summary, with its typical value where the summary does not give one.
-const describeParameter = (p) =>
-  /typical/i.test(p.summary) ? p.summary : `${p.summary} Typically ${p.typical}.`;
-
-// The values a parameter takes, from its domain [low, high] (null: unbounded).
-function rangeText([low, high]) {
-  if (high === null) return `at least ${low}`;
-  if (low === null) return `at most ${high}`;
-  return `from ${low} to ${high}`;
-}
-
-function parameterDoc(p) {
-  const kind =
-    p.type === "int32"
-      ? `An integer of 32 bits, ${rangeText(p.domain)} (RangeError otherwise).`
-      : `A number, rounded to float32, ${rangeText(p.domain)} (RangeError otherwise, and for ` +
-        "NaN or a value past float32's range).";
-  return `@param ${p.name} ${describeParameter(p)} ${kind}`;
-}
-
+// src/index.d.ts with the declarations of every filter (src/generated/filters.d.ts) at its marker.
+const filterDeclarations = readFileSync(join(js, "src", "generated", "filters.d.ts"), "utf8");
 function declarations(self) {
-  const union = (list) => list.map((name) => JSON.stringify(name)).join(" | ");
-  let text =
-    "/** The filters' names in the library. */\n" +
-    `export type FilterName = ${union(filters.map((f) => f.name))};\n` +
-    "/** The whole-series functions' names here. */\n" +
-    `export type FunctionName = ${union(filters.map((f) => f.jsName))};\n` +
-    "/** The stream classes' names here. */\n" +
-    `export type StreamName = ${union(filters.map((f) => f.streamName))};\n` +
-    "/** The bank classes' names here. */\n" +
-    `export type BankName = ${union(filters.map((f) => f.bankName))};\n`;
-  for (const f of filters) {
-    const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
-    const perSymbol = f.parameters.map((p) => `${p.name}: PerSymbol`).join(", ");
-    const byName = f.parameters.map((p) => `${p.name}: PerSymbol`).join("; ");
-    text +=
-      "\n" +
-      comment([
-        f.summary,
-        "",
-        `Returns the filtered series as a new Float32Array, or writes it into \`out\`. ` +
-          UNWRITTEN[f.unwritten],
-        'With nan: "skip" (the default), NaN elements are gaps: each other element is the ' +
-          "filter's on the series without them, and the gaps are NaN (in `out`, as they were). " +
-          'nan: "propagate" lets a NaN enter the recursion, as the C export does.',
-        "A series of another type or a parameter that is not a number is a TypeError.",
-        "@param series The series, element 0 the earliest.",
-        ...f.parameters.map(parameterDoc),
-        "@param out A Float32Array of the series' length to write into instead.",
-        "@param options nan: what a NaN element does; out: as the argument.",
-      ]) +
-      `export function ${f.jsName}(series: Series, ${signature}, out?: Float32Array, options?: SeriesOptions): Float32Array;\n` +
-      `export function ${f.jsName}(series: Series, ${signature}, options: SeriesOptions): Float32Array;\n` +
-      comment([
-        `${f.summary}`,
-        "",
-        `One bar at a time: the value for bar k is element k of ${f.jsName}() on bars 0 to k.`,
-      ]) +
-      `export class ${f.streamName} extends Stream {\n` +
-      comment(
-        [
-          ...f.parameters.map(parameterDoc),
-          '@param options nan: "skip" (the default) or "propagate".',
-        ],
-        "  ",
-      ) +
-      `  constructor(${signature}, options?: StreamOptions);\n` +
-      `  readonly name: "${f.streamName}";\n}\n` +
-      comment([
-        `${f.summary}`,
-        "",
-        `A ${f.streamName} for each of many symbols, moved on by one bar each per update().`,
-      ]) +
-      `export class ${f.bankName} extends Bank {\n` +
-      comment(
-        [
-          "@param symbols The number of symbols, from 1.",
-          ...f.parameters.map(
-            (p) => `${parameterDoc(p)} One number for every symbol, or one per symbol.`,
-          ),
-          '@param options nan: "skip" (the default: a NaN bar is an absent symbol) or "propagate".',
-        ],
-        "  ",
-      ) +
-      `  constructor(symbols: number, ${perSymbol}, options?: StreamOptions);\n` +
-      comment(
-        ["The parameters by name, each one number or one per symbol, and the options."],
-        "  ",
-      ) +
-      `  constructor(symbols: number, parameters: { ${byName} } & StreamOptions);\n` +
-      `  readonly name: "${f.bankName}";\n` +
-      `  getStream(symbol: number): ${f.streamName};\n` +
-      `  setStream(symbol: number, stream: ${f.streamName}): this;\n}\n`;
-  }
-  const names = (f) => union([f.jsName, f.name]);
-  text +=
-    "\n" +
-    comment([
-      "The bars the filter takes to settle: after a step of the level, and from the start of a",
-      "constant series, the bars until every later value lies within `tolerance` (a fraction,",
-      "default 0.01) of where it settles. Infinity where it never settles (unstable or NaN",
-      "parameters). A tolerance outside (0, 1) is a RangeError.",
-    ]);
-  for (const f of filters) {
-    const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
-    text += `export function settlingBars(name: ${names(f)}, ${signature}, options?: SettlingOptions): number;\n`;
-  }
-  const linear = filters.filter((f) => f.linear);
-  text +=
-    "\n" +
-    comment([
-      "The gain, phase (radians) and group delay (bars) of a linear filter at cycles of the given",
-      "periods in bars (Infinity: the trend, where the delay is the lag), from the coefficients",
-      `it runs with. Linear: ${linear.map((f) => f.jsName).join(", ")}; the others are a RangeError.`,
-    ]);
-  for (const f of linear) {
-    const signature = f.parameters.map((p) => `${p.name}: number`).join(", ");
-    text += `export function response(name: ${names(f)}, ${signature}, periods: Series): FrequencyResponse;\n`;
-  }
   const template = readFileSync(join(js, "src", "index.d.ts"), "utf8");
+  if (!template.includes("// @FILTERS@\n")) fail("src/index.d.ts has no // @FILTERS@ marker");
   return (
     `// seriesfilters ${version}. Generated by js/tools/build_package.mjs from src/index.d.ts and ` +
     "src/catalogue.json: do not edit.\n" +
     template
       .replace(/^(\/\/.*\n)+\n/, "")
       .replace("@SELF@", self)
-      .replace("// @FILTERS@\n", text) +
+      .replace("// @FILTERS@\n", filterDeclarations.replace(/^(\/\/.*\n)+/, "")) +
     (self.endsWith(".mjs")
       ? '\n/** All of the above, for `import seriesfilters from "seriesfilters"`. */\n' +
         `declare const seriesfilters: typeof import("${self}");\nexport default seriesfilters;\n`
       : "")
   );
-}
-
-// ---- The README's table of filters ----
-
-function filterTable() {
-  const rows = filters.map((f) => {
-    const list = f.parameters.map((p) => p.name).join(", ");
-    const parameters = f.parameters
-      .map(
-        (p) =>
-          `\`${p.name}\` (${p.type === "int32" ? "integer" : "number"}, ${rangeText(p.domain)}): ` +
-          describeParameter(p),
-      )
-      .join("<br>");
-    return (
-      `| \`${f.jsName}(series, ${list}, out?, options?)\`<br>\`new ${f.streamName}(${list}, options?)\`` +
-      `<br>\`new ${f.bankName}(symbols, ${list}, options?)\` | ` +
-      `${f.summary} ${UNWRITTEN[f.unwritten]} | ${parameters} |`
-    );
-  });
-  return [
-    "| Function, stream and bank class | What it computes | Parameters |",
-    "| --- | --- | --- |",
-    ...rows,
-  ].join("\n");
 }
 
 // ---- The package ----
@@ -285,14 +222,17 @@ const manifest = JSON.parse(readFileSync(join(js, "package.json"), "utf8"));
 for (const key of ["private", "scripts", "devDependencies"]) delete manifest[key];
 const published = { name: manifest.name, version, ...manifest };
 
+// The README with its table of filters, which tools/catalogue/expand.py keeps, without the
+// table's marker lines.
+const MARKER = /^<!-- (BEGIN|END) GENERATED js-filters-table\b.*-->\n/gm;
 const readme = readFileSync(join(js, "README.md"), "utf8");
-if (!readme.includes("<!-- @FILTERS@ -->")) fail("js/README.md has no <!-- @FILTERS@ --> marker");
+if ([...readme.matchAll(MARKER)].length !== 2) fail("js/README.md lacks its table's marker lines");
 
 rmSync(packageDir, { recursive: true, force: true });
 mkdirSync(join(packageDir, "dist"), { recursive: true });
 const write = (path, content) => writeFileSync(join(packageDir, path), content);
 write("package.json", `${JSON.stringify(published, null, 2)}\n`);
-write("README.md", readme.replace("<!-- @FILTERS@ -->", filterTable()));
+write("README.md", readme.replace(MARKER, ""));
 write("LICENSE", readFileSync(join(js, "..", "LICENSE")));
 write("dist/index.mjs", esm);
 write("dist/index.cjs", cjs);
