@@ -105,7 +105,10 @@ def catalogue_data(catalogue: Catalogue) -> Generated:
     lines.append(")")
     lines.append("")
     lines.append("# The linear filters, whose gain and delay a frequency response describes.")
-    lines.append("LINEAR = " + literal(tuple(f.snake for f in catalogue.linear)))
+    linear = "LINEAR = " + literal(tuple(f.snake for f in catalogue.linear))
+    if len(linear) > LINE:
+        linear = "LINEAR = (\n" + "".join(f"    {literal(f.snake)},\n" for f in catalogue.linear) + ")"
+    lines.append(linear)
     return Generated(f"{PACKAGE}/_catalogue_data.py", "\n".join(lines) + "\n")
 
 
