@@ -115,6 +115,18 @@ Export exports[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_EXPORT_ENTRY)};
 constexpr int kExportCount = catalogue::kFilterCount;
 static_assert(sizeof exports / sizeof exports[0] == kExportCount);
 
+// ExportOf takes exports[ordinal - 1]: the export list must run by ordinal, 1, 2, 3, ...
+#define SERIESFILTERS_EXPORT_ORDINAL(ordinal, ...) ordinal,
+constexpr int32_t kOrdinals[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_EXPORT_ORDINAL)};
+#undef SERIESFILTERS_EXPORT_ORDINAL
+constexpr bool RunsByOrdinal() {
+  for (int k = 0; k < kExportCount; ++k) {
+    if (kOrdinals[k] != k + 1) return false;
+  }
+  return true;
+}
+static_assert(RunsByOrdinal(), "the export list is not in ordinal order");
+
 bool bound = false;
 PyObject* arrayType = nullptr;  // numpy.ndarray
 PyObject* newArray = nullptr;   // numpy.empty
