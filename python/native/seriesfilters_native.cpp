@@ -115,6 +115,18 @@ Export exports[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_EXPORT_ENTRY)};
 constexpr int kExportCount = catalogue::kFilterCount;
 static_assert(sizeof exports / sizeof exports[0] == kExportCount);
 
+// ExportOf takes exports[ordinal - 1]: the export list must run by ordinal, 1, 2, 3, ...
+#define SERIESFILTERS_EXPORT_ORDINAL(ordinal, ...) ordinal,
+constexpr int32_t kOrdinals[] = {SERIESFILTERS_EXPORTS(SERIESFILTERS_EXPORT_ORDINAL)};
+#undef SERIESFILTERS_EXPORT_ORDINAL
+constexpr bool RunsByOrdinal() {
+  for (int k = 0; k < kExportCount; ++k) {
+    if (kOrdinals[k] != k + 1) return false;
+  }
+  return true;
+}
+static_assert(RunsByOrdinal(), "the export list is not in ordinal order");
+
 bool bound = false;
 PyObject* arrayType = nullptr;  // numpy.ndarray
 PyObject* newArray = nullptr;   // numpy.empty
@@ -237,12 +249,15 @@ bool ExportOf(PyObject* ordinal, const Export*& entry) {
   return true;
 }
 
-// names(): the exports' names in ordinal order, as this module was compiled.
+// The export at position k of every listing (by name).
+Export& ListedExport(int k) { return exports[catalogue::kListingOrder[k] - 1]; }
+
+// names(): the exports' names in listing order (by name), as this module was compiled.
 PyObject* Names(PyObject*, PyObject*) {
   PyObject* names = PyTuple_New(kExportCount);
   if (names == nullptr) return nullptr;
   for (int k = 0; k < kExportCount; ++k) {
-    PyObject* name = PyUnicode_FromString(catalogue::kFilters[k].name);
+    PyObject* name = PyUnicode_FromString(catalogue::FilterOf(catalogue::kListingOrder[k]).name);
     if (name == nullptr) {
       Py_DECREF(names);
       return nullptr;
@@ -290,7 +305,7 @@ bool ReadsNumpyArrays() {
 }
 
 // bind(exports, many, skip_nan, many_skip_nan, ndarray, empty, float32): the addresses of the
-// exports, of the many-series functions and of their forms that skip NaN, in ordinal order, and
+// exports, of the many-series functions and of their forms that skip NaN, in listing order, and
 // what the fast path makes its results with (the other dtypes come from numpy.dtype).
 PyObject* Bind(PyObject*, PyObject* args) {
   constexpr int kForms = 4;
@@ -333,10 +348,11 @@ PyObject* Bind(PyObject*, PyObject* args) {
   }
   Py_DECREF(dtypeOf);
   for (int k = 0; k < kExportCount; ++k) {
-    exports[k].one = addresses[k];
-    exports[k].many = addresses[kExportCount + k];
-    exports[k].oneSkip = addresses[2 * kExportCount + k];
-    exports[k].manySkip = addresses[3 * kExportCount + k];
+    Export& entry = ListedExport(k);
+    entry.one = addresses[k];
+    entry.many = addresses[kExportCount + k];
+    entry.oneSkip = addresses[2 * kExportCount + k];
+    entry.manySkip = addresses[3 * kExportCount + k];
   }
   Py_INCREF(type);
   Py_INCREF(empty);
@@ -916,7 +932,7 @@ PyCFunction Fast() {
 PyMethodDef methods[] = {
     {"names", Names, METH_NOARGS, "names(): the exports this module was compiled for."},
     {"bind", Bind, METH_VARARGS,
-     "bind(exports, many, ndarray, empty, float32): the functions' addresses, in ordinal order."},
+     "bind(exports, many, ndarray, empty, float32): the functions' addresses, in listing order."},
     {"call", Fast<Call>(), METH_FASTCALL,
      "call(ordinal, series, out, skip, *parameters): the result, or None for the general path."},
     {"one", Fast<One>(), METH_FASTCALL,

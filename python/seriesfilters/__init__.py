@@ -53,7 +53,7 @@ __all__ = ["Filter", "Parameter", "compiled", "dask", "filters", "library_path",
 
 
 def filters() -> tuple[Filter, ...]:
-    """The library's filters, in the order of their ordinals: for each its Python name, its C
+    """The library's filters, by name (the order of every listing): for each its Python name, its C
     name, its summary, its parameters (name, type, typical value, sensible range, summary), the
     elements it may leave unwritten and the first element it writes (``first_written``), and
     whether it is linear. What tools and charts build their menus from."""

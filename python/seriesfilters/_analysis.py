@@ -11,16 +11,16 @@ import threading
 
 import numpy as np
 
-from . import _arguments, _engine, _loading
-from ._catalogue import FILTERS, Filter
+from . import _arguments, _constants, _engine, _loading
+from ._catalogue import FILTERS, LINEAR, Filter
 
 __all__ = ["settling_bars", "response", "described", "settling", "unsettled_bars",
            "DEFAULT_PERIODS"]
 
 # The statuses of <Name>SettlingBars where no figure says how fast the filter settles.
-_NEVER_SETTLES = -9
-_STOPS_SHORT = -10
-_HARDLY_MOVES = -11
+_NEVER_SETTLES = _constants.NEVER_SETTLES
+_STOPS_SHORT = _constants.STOPS_SHORT
+_HARDLY_MOVES = _constants.HARDLY_MOVES
 _C_TYPES = {int: ctypes.c_int32, float: ctypes.c_float}
 _DOUBLES = ctypes.POINTER(ctypes.c_double)
 
@@ -252,7 +252,7 @@ def response(name, *parameters, periods=None):
     entry = described(name)
     checked = _scalars(entry, parameters)
     if not entry.linear:
-        linear = ", ".join(e.name for e in FILTERS if e.linear)
+        linear = ", ".join(e.name for e in LINEAR)
         raise ValueError(f"name: {entry.name} is not a linear filter, so it has no frequency "
                          f"response; the linear filters are {linear}")
     if periods is None:

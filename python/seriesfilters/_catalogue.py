@@ -1,24 +1,15 @@
-"""The catalogue of the library's exports, read from ``catalogue.json`` (the build copies the
-project's catalogue next to this module): for each filter its C name, its Python name, its
+"""The catalogue of the library's exports as Filter and Parameter entries, in listing order (by
+name), from the generated _catalogue_data: for each filter its C name, its Python name, its
 parameters with their types and typical values, and the elements it may leave unwritten.
-Everything that names a filter in this package is made from it. Needs only the standard library,
-so that the build can write the type stubs from it before numpy is installed."""
+Everything that names a filter in this package is made from it."""
 
 from __future__ import annotations
 
-import json
-import re
 from dataclasses import dataclass
-from pathlib import Path
 
-CATALOGUE_FILE = Path(__file__).resolve().parent / "catalogue.json"
+from . import _catalogue_data
 
-__all__ = ["Filter", "Parameter", "FILTERS", "snake_case"]
-
-
-def snake_case(name: str) -> str:
-    """SuperSmoother -> super_smoother, hpPeriod -> hp_period."""
-    return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+__all__ = ["Filter", "Parameter", "FILTERS", "LINEAR"]
 
 
 @dataclass(frozen=True)
@@ -71,42 +62,10 @@ class Filter:
         return 1 if self.unwritten == "first" else 0
 
 
-def _python_text(text: str, names: dict[str, str]) -> str:
-    """A catalogue sentence in Python's names: exports and parameters in snake_case."""
-    if not names:
-        return text
-    pattern = r"\b(" + "|".join(map(re.escape, sorted(names, key=len, reverse=True))) + r")\b"
-    return re.sub(pattern, lambda match: names[match.group(1)], text)
+FILTERS: tuple[Filter, ...] = tuple(
+    Filter(parameters=tuple(Parameter(**p) for p in entry["parameters"]),
+           **{key: value for key, value in entry.items() if key != "parameters"})
+    for entry in _catalogue_data.FILTERS)
 
-
-def _bounds(pair, kind) -> tuple:
-    """A catalogue range [low, high] as numbers of the parameter's type, None where unbounded."""
-    low, high = pair
-    return (None if low is None else kind(low), None if high is None else kind(high))
-
-
-def _read(path: Path = CATALOGUE_FILE) -> tuple[Filter, ...]:
-    with open(path, encoding="utf-8") as file:
-        entries = json.load(file)["filters"]
-    names = {entry["name"]: snake_case(entry["name"]) for entry in entries}
-    for entry in entries:
-        names.update({p["name"]: snake_case(p["name"]) for p in entry["parameters"]
-                      if p["name"] != snake_case(p["name"])})
-    filters = []
-    for entry in entries:
-        parameters = tuple(
-            Parameter(name=snake_case(p["name"]), c_name=p["name"],
-                      type=int if p["type"] == "int32" else float,
-                      typical=int(p["typical"]) if p["type"] == "int32" else float(p["typical"]),
-                      sensible=tuple(p["sensible"]), summary=_python_text(p["summary"], names),
-                      domain=_bounds(p["domain"], int if p["type"] == "int32" else float))
-            for p in entry["parameters"])
-        filters.append(Filter(name=snake_case(entry["name"]), export=entry["name"],
-                              ordinal=entry["ordinal"], summary=_python_text(entry["summary"],
-                                                                             names),
-                              parameters=parameters, unwritten=entry["unwritten"],
-                              linear=bool(entry["linear"])))
-    return tuple(filters)
-
-
-FILTERS: tuple[Filter, ...] = _read()
+# The linear filters, in listing order.
+LINEAR: tuple[Filter, ...] = tuple(f for f in FILTERS if f.name in _catalogue_data.LINEAR)

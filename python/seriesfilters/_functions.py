@@ -169,9 +169,8 @@ Raises
 ------
 TypeError or ValueError, naming the argument, before the library is called: a parameter of the
 wrong type (a period must be an integer: ``10.0`` is refused), outside 32 bits or outside its
-domain (``Parameter.domain`` in ``filters()``: periods from 1, ``min_period`` from 0, ``gamma``
-from 0 to 1, ``beta`` from 0), a factor that is NaN or not finite once rounded to float32
-(``1e39``), data that is not real numbers (None, strings, booleans, object columns, complex), a
+domain (under Parameters; ``Parameter.domain`` in ``filters()``), a factor that is NaN or not
+finite once rounded to float32 (``1e39``), data that is not real numbers (None, strings, booleans, object columns, complex), a
 pandas index of times that does not increase or repeats a time, more than two dimensions, a
 grid whose result would not fit in the machine's memory (the message says how large it would
 be), a ``nan`` that is neither "skip" nor "propagate"."""
@@ -215,10 +214,22 @@ def _example(described: Filter) -> str:
     return "\n".join(lines)
 
 
+def _domain(parameter) -> str:
+    """The parameter's domain in words: "At least 1.", "From 0 to 1."."""
+    low, high = parameter.domain
+    if low is None and high is None:
+        return ""
+    if high is None:
+        return f" At least {low!r}."
+    if low is None:
+        return f" At most {high!r}."
+    return f" From {low!r} to {high!r}."
+
+
 def docstring(described: Filter) -> str:
     parameters = "\n".join(
         f"{p.name} : {p.type.__name__} or list of {p.type.__name__}\n" + textwrap.fill(
-            f"{p.summary} Typical: {p.typical!r}."
+            f"{p.summary}{_domain(p)} Typical: {p.typical!r}."
             + (" Rounded to float32." if p.type is float else ""),
             width=96, initial_indent="    ", subsequent_indent="    ")
         for p in described.parameters)

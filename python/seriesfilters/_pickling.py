@@ -7,10 +7,10 @@ Layout, little-endian throughout::
     format version   u16       FORMAT_VERSION
     kind             u8        1 a stream, 2 a bank
     filter           u8 n, then n ASCII bytes: the export's name ("SuperSmoother")
-    NaN policy       u8        0 propagate, 1 skip
-    a stream:        each parameter in the export's order: int32 (a period), float64 (a factor)
-    a bank:          u32 symbols; u8 0 (numbered 0 to n - 1) or 1 (labelled), then the n labels;
-                     each parameter's n values: int32 or float64
+    NaN policy       u8        the library's number of it (SERIESFILTERS_NAN_<POLICY>)
+    a bank:          u32 symbols; u8 0 (numbered 0 to n - 1) or 1 (labelled), then the n labels
+    parameters       each parameter in the export's order, its value (a stream's) or its n values
+                     (a bank's): int32 (a period) or float64 (a factor)
     saved state      u64 n, then the n bytes the library saved
     checksum         u32       CRC-32 (zlib's) of every byte before it
 
@@ -29,11 +29,14 @@ import zlib
 import numpy as np
 
 from ._arguments import counted
+from ._constants import NAN_POLICIES
 
 MAGIC = b"SFPK"
 FORMAT_VERSION = 1
 STREAM, BANK = 1, 2
-_POLICIES = ("propagate", "skip")
+_POLICY_NAMES = {number: name for name, number in NAN_POLICIES.items()}
+# Each parameter type's layout in the blob, and the dtype it is read back as.
+_LAYOUTS = {int: ("<i4", np.int64), float: ("<f8", np.float64)}
 _TUPLE_DEPTH = 32  # the deepest tuple of tuples a label may be
 
 __all__ = ["MAGIC", "FORMAT_VERSION", "STREAM", "BANK", "Fields", "encode", "decode", "seal"]
@@ -94,18 +97,17 @@ def encode(fields: Fields, described) -> bytes:
     """The blob for `fields` of the filter `described`, its checksum appended."""
     name = fields.export.encode("ascii")
     out = bytearray(MAGIC + struct.pack("<HBB", FORMAT_VERSION, fields.kind, len(name)) + name)
-    out.append(_POLICIES.index(fields.nan))
+    out.append(NAN_POLICIES[fields.nan])
+    values = fields.parameters
     if fields.kind == STREAM:
-        for parameter, value in zip(described.parameters, fields.parameters):
-            out += struct.pack("<i" if parameter.type is int else "<d", value)
+        values = [[value] for value in values]  # a stream's parameters: one value each
     else:
         out += struct.pack("<IB", fields.count, fields.labels is not None)
         if fields.labels is not None:
             for label in fields.labels:
                 _label(label, out)
-        for parameter, values in zip(described.parameters, fields.parameters):
-            out += np.ascontiguousarray(values, "<i4" if parameter.type is int
-                                        else "<f8").tobytes()
+    for parameter, of_parameter in zip(described.parameters, values):
+        out += np.ascontiguousarray(of_parameter, _LAYOUTS[parameter.type][0]).tobytes()
     out += struct.pack("<Q", len(fields.saved)) + fields.saved
     return seal(bytes(out))
 
@@ -200,25 +202,24 @@ def decode(blob, filters) -> tuple[Fields, object]:
         raise ValueError(f"seriesfilters: cannot unpickle: the pickle names the filter "
                          f"{export!r}, which this version of seriesfilters does not have")
     policy = reader.unpack("<B")
-    if policy >= len(_POLICIES):
+    if policy not in _POLICY_NAMES:
         raise _malformed(f"NaN policy {policy}")
     labels = count = None
-    if kind == STREAM:
-        parameters = tuple(reader.unpack("<i" if p.type is int else "<d")
-                           for p in described.parameters)
-    else:
+    if kind == BANK:
         count, labelled = reader.unpack("<IB")
         if not 0 < count < 2**31 or labelled > 1:
             raise _malformed("its symbols")
         if labelled:
             labels = tuple(reader.label() for _ in range(count))
-        parameters = []
-        for p in described.parameters:
-            layout, width = ("<i4", 4) if p.type is int else ("<f8", 8)
-            values = np.frombuffer(reader.take(count * width), dtype=layout)
-            parameters.append(values.astype(np.int64 if p.type is int else np.float64))
-        parameters = tuple(parameters)
+    values = []
+    for p in described.parameters:
+        layout, kind_read = _LAYOUTS[p.type]
+        stored = np.dtype(layout)
+        taken = reader.take((1 if count is None else count) * stored.itemsize)
+        values.append(np.frombuffer(taken, dtype=stored).astype(kind_read))
+    # A stream's parameters are plain numbers; a bank's, arrays of one value per symbol.
+    parameters = (tuple(v.item() for v in values) if kind == STREAM else tuple(values))
     saved = reader.take(reader.unpack("<Q"))
     if reader.at != len(body):
         raise _malformed(f"{counted(len(body) - reader.at, 'byte')} left over")
-    return Fields(kind, export, _POLICIES[policy], parameters, saved, labels, count), described
+    return Fields(kind, export, _POLICY_NAMES[policy], parameters, saved, labels, count), described

@@ -49,6 +49,7 @@ library search path.
 
 from __future__ import annotations
 
+import contextlib
 import ctypes
 import math
 import textwrap
@@ -56,21 +57,20 @@ import threading
 
 import numpy as np
 
-from . import _arguments, _engine, _loading, _pickling, _shaping
+from . import _arguments, _constants, _engine, _loading, _pickling, _shaping
 from ._catalogue import FILTERS, Filter
 
-STATE_BYTES = 256
-SAVED_BYTES = 308  # a saved stream: header, state and CRC-32, as the library writes it
-BANK_ALIGNMENT = 64
+STATE_BYTES = _constants.STREAM_BYTES
+SAVED_BYTES = _constants.SAVED_STREAM_BYTES  # a saved stream: header, state and CRC-32
+BANK_ALIGNMENT = _constants.BANK_ALIGNMENT
 
 # Statuses of the stream and bank calls.
-_WRITTEN = 1
-_UNWRITTEN = 0
-_RESTORED = 0
-_OTHER_PARAMETERS = -7
-_BANK_BUSY = -9  # another call on the same bank is in progress
-# The NaN policies by name, as the library numbers them.
-_POLICY_CODES = {"propagate": 0, "skip": 1}
+_WRITTEN = _constants.STREAM_WRITTEN
+_UNWRITTEN = _constants.STREAM_UNWRITTEN
+_RESTORED = _constants.RESTORED
+_OTHER_PARAMETERS = _constants.SAVED_OTHER_PARAMETERS
+_BANK_BUSY = _constants.BANK_BUSY  # another call on the same bank is in progress
+_POLICY_CODES = _constants.NAN_POLICIES
 
 _NAN = math.nan
 _counted = _arguments.counted
@@ -125,16 +125,13 @@ class _Library:
                                     [_STATE, _P, ctypes.c_int32, _P])
             self.set_policy = bind(per_bar, "SeriesFilterStreamSetNanPolicy",
                                    [_STATE, ctypes.c_int32])
-            self.save = bind(per_bar, "SeriesFilterStreamSave", [_STATE, _P, ctypes.c_int32])
+            self.save = bind(per_bar, "SeriesFilterStreamSave", [_P, _P, ctypes.c_int32])
             self.restore = bind(per_bar, "SeriesFilterStreamRestore",
-                                [_STATE, ctypes.c_char_p, ctypes.c_int32])
+                                [_P, ctypes.c_char_p, ctypes.c_int32])
             self.status_text = bind(per_bar, "SeriesFilterStreamStatusText", [ctypes.c_int32],
                                     ctypes.c_char_p)
-            try:  # a library without it speaks of banks in the streams' words
-                self.bank_status_text = bind(per_bar, "SeriesFilterBankStatusText",
-                                             [ctypes.c_int32], ctypes.c_char_p)
-            except AttributeError:
-                self.bank_status_text = self.status_text
+            self.bank_status_text = bind(per_bar, "SeriesFilterBankStatusText",
+                                         [ctypes.c_int32], ctypes.c_char_p)
             bank_update = bind(library, "SeriesFilterBankUpdate", [_P, _P, _P, _P, _P])
             bank_peek = bind(library, "SeriesFilterBankPeek", [_P, _P, _P, _P, _P])
             self.bank_set_policy = bind(per_bar, "SeriesFilterBankSetNanPolicy",
@@ -242,10 +239,7 @@ def _bank_failed(status: int, what="bank") -> Exception:
     another call (memory the bank shares with another owner, since this package's banks take
     one call at a time), else a bad state."""
     if status == _BANK_BUSY:
-        text = _bind().bank_text(status)
-        if not text:
-            text = "the bank is in use by another call; a bank takes one call at a time"
-        return RuntimeError(f"seriesfilters: {text}")
+        return RuntimeError(f"seriesfilters: {_bind().bank_text(status)}")
     return _bad_state(what)
 
 
@@ -253,13 +247,6 @@ def _policy(value) -> str:
     """The ``nan`` keyword of the streams and banks, checked: its name."""
     _arguments.nan_policy(value)
     return value
-
-
-def _refused(what: str, status: int, bank: bool = False) -> ValueError:
-    text = _bind().bank_text(status) if bank else _bind().text(status)
-    if status == _OTHER_PARAMETERS:
-        text += " (or another NaN policy)"
-    return ValueError(f"seriesfilters: cannot unpickle {what}: {text}")
 
 
 def _unpickle(blob):
@@ -270,6 +257,19 @@ def _unpickle(blob):
     if fields.kind == _pickling.STREAM:
         return _CLASSES[described.export]._restored(fields)
     return _BANKS[described.export + "Bank"]._restored(fields)
+
+
+class _Form:
+    """The saved form of one kind of state: its kind of pickle, the names under which _Library
+    binds the functions that give its size (None: a saved stream's fixed size), save it, restore
+    it and put a status in words (each called with the state's address), and the error for a
+    failing save."""
+
+    __slots__ = ("kind", "size", "save", "restore", "text", "failed")
+
+    def __init__(self, kind, size, save, restore, text, failed):
+        self.kind, self.size, self.save, self.restore = kind, size, save, restore
+        self.text, self.failed = text, failed
 
 
 def _earlier_pickle(cls, *fields):
@@ -285,7 +285,48 @@ def _earlier_pickle(cls, *fields):
 _restore = _restore_bank = _earlier_pickle
 
 
-class Stream:
+class _Saved:
+    """What streams and banks share as values: the library's saved form of their state, and
+    pickling as one checked blob (seriesfilters._pickling) that unpickles through the class's
+    constructor, then the library's restore of the saved form. Each class says which of the
+    library's functions save and restore it (_FORM), how its fields are pickled (_fields) and
+    made again (_made), and what its calls hold (_held: a bank's lock)."""
+
+    __slots__ = ()
+    _FORM: _Form
+
+    def _saved(self) -> bytes:
+        """The library's saved form of the state; a bank's lock is held by the caller."""
+        library, form = _bind(), self._FORM
+        size = SAVED_BYTES if form.size is None else getattr(library, form.size)(self._address)
+        if size >= 0:
+            saved = (ctypes.c_uint8 * size)()
+            written = getattr(library, form.save)(self._address, saved, size)
+            if written == size:
+                return bytes(saved)
+            size = written if written < 0 else 0
+        raise form.failed(size)
+
+    def __reduce__(self):
+        with self._held():
+            fields = self._fields(self._saved())
+        return _unpickle, (_pickling.encode(fields, self.filter),)
+
+    @classmethod
+    def _restored(cls, fields):
+        made, library, form = cls._made(fields), _bind(), cls._FORM
+        status = getattr(library, form.restore)(made._address, fields.saved, len(fields.saved))
+        if status == _RESTORED:
+            return made
+        if status == _BANK_BUSY and form.kind == _pickling.BANK:
+            raise _bank_failed(status)
+        text = getattr(library, form.text)(status).decode()
+        if status == _OTHER_PARAMETERS and form.kind == _pickling.STREAM:
+            text += " (or another NaN policy)"  # a stream's policy is part of its saved state
+        raise ValueError(f"seriesfilters: cannot unpickle a {made._unpickled_name()}: {text}")
+
+
+class Stream(_Saved):
     """What every stream does; each filter's class names its filter and parameters."""
 
     __slots__ = ("_state", "_address", "_parameters", "_nan")
@@ -377,26 +418,26 @@ class Stream:
     def __deepcopy__(self, memo):
         return self.copy()
 
-    def _saved(self) -> bytes:
-        saved = (ctypes.c_uint8 * SAVED_BYTES)()
-        if _bind().save(self._state, saved, SAVED_BYTES) != SAVED_BYTES:
-            raise _bad_state()
-        return bytes(saved)
+    # ---- Saved and pickled (_Saved) ----
 
-    def __reduce__(self):
-        fields = _pickling.Fields(_pickling.STREAM, self.filter.export, self._nan,
-                                  self._parameters, self._saved())
-        return _unpickle, (_pickling.encode(fields, self.filter),)
+    _FORM = _Form(_pickling.STREAM, None, "save", "restore", "status_text",
+                  lambda status: _bad_state())
+
+    @staticmethod
+    def _held():
+        return contextlib.nullcontext()  # a stream belongs to one thread at a time
+
+    def _fields(self, saved: bytes):
+        return _pickling.Fields(_pickling.STREAM, self.filter.export, self._nan,
+                                self._parameters, saved)
 
     @classmethod
-    def _restored(cls, fields):
-        stream = cls(*fields.parameters, nan=fields.nan)
-        values = ", ".join(f"{name}={value!r}" for name, value in stream.parameters.items())
-        what = f"a {cls.__name__}({values}, nan={fields.nan!r})"
-        status = _bind().restore(stream._state, fields.saved, len(fields.saved))
-        if status != _RESTORED:
-            raise _refused(what, status)
-        return stream
+    def _made(cls, fields):
+        return cls(*fields.parameters, nan=fields.nan)
+
+    def _unpickled_name(self) -> str:
+        values = ", ".join(f"{name}={value!r}" for name, value in self.parameters.items())
+        return f"{type(self).__name__}({values}, nan={self._nan!r})"
 
     def __repr__(self) -> str:
         bars = _bind().bars(self._state)
@@ -471,7 +512,7 @@ def _per_symbol(owner, parameter, value, labels):
     return np.array(checked, dtype=np.int64 if parameter.type is int else np.float64)
 
 
-class Bank:
+class Bank(_Saved):
     """What every bank does; each filter's bank class names its filter and parameters."""
 
     __slots__ = ("_memory", "_address", "_labels", "_positions", "_index", "_parameters",
@@ -790,38 +831,27 @@ class Bank:
     def __deepcopy__(self, memo):
         return self.copy()
 
-    def _saved(self) -> bytes:
-        """The library's saved form of the bank; called with the lock held."""
-        library = _bind()
-        size = library.bank_saved_bytes(self._address)
-        if size < 0:
-            raise _bank_failed(size)
-        saved = (ctypes.c_uint8 * size)()
-        written = library.bank_save(self._address, saved, size)
-        if written != size:
-            raise _bank_failed(written if written < 0 else 0)
-        return bytes(saved)
+    # ---- Saved and pickled (_Saved) ----
 
-    def __reduce__(self):
-        numbered = self._positions is None
-        with self._lock:
-            fields = _pickling.Fields(_pickling.BANK, self.filter.export, self._nan,
-                                      tuple(values.copy() for values in self._parameters),
-                                      self._saved(), None if numbered else self.symbols,
-                                      self._count)
-        return _unpickle, (_pickling.encode(fields, self.filter),)
+    _FORM = _Form(_pickling.BANK, "bank_saved_bytes", "bank_save", "bank_restore",
+                  "bank_status_text", _bank_failed)
+
+    def _held(self):
+        return self._lock
+
+    def _fields(self, saved: bytes):
+        """Called with the lock held."""
+        return _pickling.Fields(_pickling.BANK, self.filter.export, self._nan,
+                                tuple(values.copy() for values in self._parameters), saved,
+                                None if self._positions is None else self.symbols, self._count)
 
     @classmethod
-    def _restored(cls, fields):
+    def _made(cls, fields):
         symbols = range(fields.count) if fields.labels is None else fields.labels
-        bank = cls(*fields.parameters, symbols=symbols, nan=fields.nan)
-        what = f"a {bank!r}"
-        status = _bind().bank_restore(bank._address, fields.saved, len(fields.saved))
-        if status == _BANK_BUSY:
-            raise _bank_failed(status)
-        if status != _RESTORED:
-            raise _refused(what, status, bank=True)
-        return bank
+        return cls(*fields.parameters, symbols=symbols, nan=fields.nan)
+
+    def _unpickled_name(self) -> str:
+        return repr(self)
 
     def __repr__(self) -> str:
         return f"{type(self).__name__}(symbols={self._count}, nan={self._nan!r})"
@@ -954,12 +984,12 @@ globals().update(_BANKS)
 
 
 def classes() -> dict[str, type]:
-    """The stream classes by name, in the order of the filters' ordinals."""
+    """The stream classes by name, in the order of seriesfilters.filters() (by name)."""
     return dict(_CLASSES)
 
 
 def banks() -> dict[str, type]:
-    """The bank classes by name, in the order of the filters' ordinals."""
+    """The bank classes by name, in the order of seriesfilters.filters() (by name)."""
     return dict(_BANKS)
 
 

@@ -17,8 +17,8 @@ expected=$("$python" -c 'import sys; print("lib/python%d.%d/site-packages" % sys
 }
 destination=$prefix/$destination
 cd "$prefix"
-for file in __init__.py __init__.pyi py.typed catalogue.json _version.py libseriesfilters.so.1 \
-            libseriesfilters_ext.so.1; do
+for file in __init__.py __init__.pyi stream.pyi dask.pyi py.typed _catalogue_data.py _constants.py \
+            _version.py libseriesfilters.so.1 libseriesfilters_ext.so.1; do
   [ -e "$destination/seriesfilters/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 env -u SERIESFILTERS_LIBRARY -u SERIESFILTERS_EXT_LIBRARY -u SERIESFILTERS_NATIVE \

@@ -1,14 +1,22 @@
 """What the tests share: the library's exports called directly through ctypes (the reference
-every path of the package is compared with), bit patterns, and the catalogue's filters."""
+every path of the package is compared with), bit patterns, the catalogue's filters, and the
+project's catalogue itself (tools/catalogue/catalogue.py), where the tests take their
+expectations from."""
 
 import ctypes
 import os
+import sys
 from pathlib import Path
 
 import numpy as np
 
 import seriesfilters as sf
 
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "catalogue"))
+import catalogue as model  # noqa: E402
+
+CATALOGUE = model.load()
 FILTERS = sf.filters()
 NAN32 = np.float32(np.nan)
 _C_TYPES = {int: ctypes.c_int32, float: ctypes.c_float}

@@ -347,23 +347,28 @@ def test_times_in_order_and_other_indexes_are_taken():
 ROOT = Path(__file__).resolve().parents[2]
 
 
+def settling_row(described) -> str:
+    """The docs' row of the filter with its typical parameters, as the library gives it."""
+    parameters = ", ".join(f"{p.name}={v}" for p, v in zip(described.parameters,
+                                                          described.typical))
+    settle = sf.settling_bars(described.name, *described.typical)
+    lag = at20 = "not linear"
+    if described.linear:
+        frame = sf.response(described.name, *described.typical, periods=[math.inf, 20])
+        trend = frame["delay"].iloc[0]
+        lag = "none (gain 0)" if math.isnan(trend) else f"{abs(trend):.2f}"
+        at20 = f"{frame['delay'].iloc[1]:.2f}"
+    return (f"| `{described.name}` | {parameters} | {settle} | {described.first_written} | "
+            f"{lag} | {at20} |")
+
+
 def test_the_docs_table_of_settling_and_lag_is_the_librarys():
     text = (ROOT / "docs" / "python.md").read_text()
-    rows = re.findall(r"^\| `(\w+)` \| ([^|]+) \| (\d+) \| (\d) \| ([^|]+) \| ([^|]+) \|$", text,
+    rows = re.findall(r"^\| `\w+` \| [^|]+ \| \d+ \| \d \| [^|]+ \| [^|]+ \|$", text,
                       re.MULTILINE)
-    assert [row[0] for row in rows] == [d.name for d in FILTERS]
-    for (name, parameters, settle, first, lag, at20), described in zip(rows, FILTERS):
-        assert parameters == ", ".join(f"{p.name}={v}" for p, v in
-                                       zip(described.parameters, described.typical)), name
-        assert int(settle) == sf.settling_bars(name, *described.typical), name
-        assert int(first) == described.first_written, name
-        if not described.linear:
-            assert lag == at20 == "not linear", name
-            continue
-        frame = sf.response(name, *described.typical, periods=[math.inf, 20])
-        trend = frame["delay"].iloc[0]
-        assert lag == ("none (gain 0)" if math.isnan(trend) else f"{abs(trend):.2f}"), name
-        assert at20 == f"{frame['delay'].iloc[1]:.2f}", name
+    want = [settling_row(d) for d in FILTERS]
+    assert rows == want, "docs/python.md's table of settling and lag should read:\n" + "\n".join(
+        want)
 
 
 def test_the_readme_quotes_the_oscillators_start_as_the_library_gives_it():

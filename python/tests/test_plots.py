@@ -8,20 +8,23 @@ import pytest
 
 pytest.importorskip("matplotlib")
 
-from support import python_environment  # noqa: E402
+from support import CATALOGUE, python_environment  # noqa: E402
 
 SCRIPT = Path(__file__).resolve().parents[1] / "tools" / "plot_filters.py"
-# The response pictures are one per family of linear filters, named after their filters.
-IMAGES = ["filters_on_prices.png", "oscillators.png", "oscillator_start.png",
-          "response_high_pass_super_smoother_ultimate_smoother.png", "response_band_pass.png",
-          "response_laguerre_filter.png"]
+IMAGES = ["filters_on_prices.png", "oscillators.png", "oscillator_start.png"]
 
 
 def test_plot_script_writes_non_empty_images(tmp_path):
     run = subprocess.run([sys.executable, str(SCRIPT), "--output", str(tmp_path)],
                          capture_output=True, text=True, env=python_environment())
     assert run.returncode == 0, run.stderr
-    for name in IMAGES:
+    # The response pictures, one per family of linear filters, named after their filters: each
+    # linear filter of the catalogue in exactly one of them.
+    responses = sorted(image.name for image in tmp_path.glob("response_*.png"))
+    shown = [f.snake for f in CATALOGUE.linear for name in responses
+             if f"_{f.snake}_" in name.replace("response_", "_").replace(".png", "_")]
+    assert sorted(shown) == sorted(f.snake for f in CATALOGUE.linear), responses
+    for name in IMAGES + responses:
         image = tmp_path / name
         assert image.stat().st_size > 10_000, name
         assert image.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", name

@@ -21,15 +21,11 @@ import pytest
 
 import seriesfilters as sf
 from seriesfilters import _engine
-from support import FILTERS, NAN32, bits, export, function_of, python_environment, with_gaps
+from support import (CATALOGUE, FILTERS, NAN32, bits, export, filter_named, function_of,
+                     python_environment, with_gaps)
 
 ZIGZAG = [100, 101, 103, 102, 105, 104, 108, 107, 106, 109, 111, 110]
 EXAMPLES_FILE = Path(__file__).resolve().parents[2] / "tests" / "data" / "worked_examples.csv"
-
-
-def snake_case(name):
-    """SuperSmoother -> super_smoother, hpPeriod -> hp_period."""
-    return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
 
 
 def nearest_float32(text):
@@ -50,15 +46,15 @@ def worked_examples():
         rows = list(csv.DictReader(file))
     examples = []
     for row in rows:
-        function = getattr(sf, snake_case(row["export"]))
-        kinds = {p.name: p.type for d in FILTERS if d.export == row["export"]
-                 for p in d.parameters}
+        described = filter_named(row["export"])
+        function = function_of(described)
+        by_c_name = {p.c_name: p for p in described.parameters}
         arguments = {}
         for parameter in row["parameters"].split():
-            name, value = parameter.split("=")
-            name = snake_case(name)
+            c_name, value = parameter.split("=")
+            p = by_c_name[c_name]
             # Periods are whole numbers; factors are floats, passed as the float the file means.
-            arguments[name] = int(value) if kinds[name] is int else float(nearest_float32(value))
+            arguments[p.name] = int(value) if p.type is int else float(nearest_float32(value))
         series = np.array([nearest_float32(value) for value in row["input"].split()],
                           dtype=np.float32)
         expected, index = [], 0
@@ -422,8 +418,23 @@ def test_version_is_the_library_version():
     assert companion.SeriesFiltersVersionString().decode() == project
 
 
+def test_the_package_holds_the_catalogue_in_listing_order():
+    """sf.filters() is the project's catalogue in Python's names, in its listing order."""
+    assert [(d.export, d.ordinal, d.name) for d in FILTERS] == [
+        (f.name, f.ordinal, f.snake) for f in CATALOGUE.filters]
+    for described, entry in zip(FILTERS, CATALOGUE.filters):
+        assert (described.unwritten, described.linear) == (entry.unwritten, entry.linear)
+        assert described.first_written == entry.first_written, described.name
+        assert [(p.name, p.c_name, p.type.__name__, p.typical, p.domain, p.sensible)
+                for p in described.parameters] == [
+            (p.snake, p.name, "int" if p.is_period else "float", p.typical, p.domain, p.sensible)
+            for p in entry.parameters], described.name
+    assert [d.name for d in FILTERS if d.linear] == [f.snake for f in CATALOGUE.linear]
+    assert list(sf.stream.classes()) == [f.name for f in CATALOGUE.filters]
+    assert list(sf.stream.banks()) == [f.name + "Bank" for f in CATALOGUE.filters]
+
+
 def test_the_catalogue_is_public_and_complete():
-    assert [d.ordinal for d in FILTERS] == list(range(1, len(FILTERS) + 1))
     for described in FILTERS:
         function = function_of(described)
         assert function.__name__ == described.name and function.__module__ == "seriesfilters"

@@ -23,7 +23,7 @@ import pytest
 
 import seriesfilters as sf
 from seriesfilters import _loading, _pickling, stream
-from support import export, filter_named, python_environment, with_gaps
+from support import CATALOGUE, export, filter_named, python_environment, with_gaps
 
 try:
     from hypothesis import HealthCheck, given, settings
@@ -363,7 +363,8 @@ def test_repr_shows_the_parameters_and_the_bars(name):
     for twin in (copy.copy(filter_), copy.deepcopy(filter_)):
         twin.update(1.0)
         assert twin.bars == 1235 and filter_.bars == 1234
-    assert ctypes.sizeof(filter_._state) == stream.STATE_BYTES == 256
+    assert ctypes.sizeof(filter_._state) == stream.STATE_BYTES == CATALOGUE.constant(
+        "SERIESFILTERS_STREAM_BYTES")
 
 
 def saved_form(filter_):
@@ -371,7 +372,8 @@ def saved_form(filter_):
     function, (blob,) = filter_.__reduce__()
     assert function is stream._unpickle
     fields, _ = _pickling.decode(blob, sf.filters())
-    assert len(fields.saved) == stream.SAVED_BYTES == 308
+    assert len(fields.saved) == stream.SAVED_BYTES == CATALOGUE.constant(
+        "SERIESFILTERS_SAVED_STREAM_BYTES")
     return fields
 
 
@@ -384,7 +386,7 @@ def sealed(fields, **changes) -> bytes:
 
 def with_checksum(saved: bytearray) -> bytes:
     """The saved form with its CRC-32 (IEEE 802.3, as zlib computes it) made right again."""
-    saved[304:308] = zlib.crc32(bytes(saved[:304])).to_bytes(4, "little")
+    saved[-4:] = zlib.crc32(bytes(saved[:-4])).to_bytes(4, "little")
     return bytes(saved)
 
 
@@ -424,7 +426,7 @@ PICKLE_REFUSALS = [
     ("another NaN policy", "(or another NaN policy)"),
     ("another version", "another version of the library"),
     ("another platform", "a platform whose memory layout differs"),
-    ("truncated", "a saved stream is 308 bytes"),
+    ("truncated", f"a saved stream is {stream.SAVED_BYTES} bytes"),
     ("an earlier pickle", "made by another version of seriesfilters"),
     ("an unknown filter", "the pickle names the filter 'NoSuchFilter'"),
 ]

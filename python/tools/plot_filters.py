@@ -107,8 +107,8 @@ def plot_oscillators(t, prices, column, oscillators, output: Path):
 
 
 def families():
-    """The linear filters grouped by the names of their parameters: the two-pole filters (a
-    period), the band-pass (two periods), the Laguerre filter (gamma and a period)."""
+    """The linear filters grouped by the names of their parameters (those that take one period,
+    say), in listing order."""
     groups = {}
     for described in sf.filters():
         if described.linear:
