@@ -418,7 +418,7 @@ namespace SeriesFilters
                 int status = RestoreInto(bank, saved);
                 if (status == NativeMethods.Restored)
                     return;
-                if (status == NativeMethods.BadState || status == NativeMethods.BankBusy)
+                if (status == NativeMethods.StreamBadState || status == NativeMethods.BankBusy)
                     throw Failure(status);
                 long size = SavedBytes(bank);
                 reason = NativeMethods.BankStatusText(status);

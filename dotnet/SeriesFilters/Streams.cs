@@ -141,7 +141,7 @@ namespace SeriesFilters
             int status = RestoreInto(state, saved);
             if (status == NativeMethods.Restored)
                 return;
-            if (status == NativeMethods.BadState)
+            if (status == NativeMethods.StreamBadState)
                 throw BadState();
             string reason = NativeMethods.StatusText(status);
             if (status == NativeMethods.SavedOtherParameters)
@@ -386,9 +386,9 @@ namespace SeriesFilters
 
         private static float Value(int status, float y)
         {
-            if (status == NativeMethods.Written)
+            if (status == NativeMethods.StreamWritten)
                 return y;
-            if (status == NativeMethods.Unwritten)
+            if (status == NativeMethods.StreamUnwritten)
                 return Filters.UnwrittenNaN;
             throw BadState();
         }
