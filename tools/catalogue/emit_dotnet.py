@@ -1,11 +1,12 @@
 """The C# binding's sources made from the catalogue (dotnet/SeriesFilters/Generated/): the imports,
 methods, stream and bank classes of every filter, with their XML documentation and the checks of
-their parameters' domains, and the integer constants of the public headers; and the list of the
-linear filters in docs/dotnet.md.
+their parameters' domains, and the integer constants of the public headers; the list of the linear
+filters in docs/dotnet.md and the table of the C# methods and classes in the README.
 
-The per-filter sources are filled from the string.Template files in templates/dotnet/: <File>.g.cs.tmpl
-is the file, whose ${EXPORTS} line takes <File>.export.tmpl once per filter, in listing order; a
-${RESPONSE} line there takes <File>.response.tmpl for a linear filter and nothing for the others.
+The per-filter sources are filled from the string.Template files in templates/dotnet/:
+<File>.g.cs.tmpl is the file, whose ${EXPORTS} line takes <File>.export.tmpl once per filter, in
+listing order; a ${RESPONSE} line there takes <File>.response.tmpl for a linear filter and nothing
+for the others.
 A line that is only a placeholder takes the value's lines (none, when it is empty); a doc comment
 line (///) with a placeholder in it is wrapped at 100 columns after its values are put in."""
 
@@ -313,8 +314,19 @@ def linear_list(catalogue: Catalogue) -> Block:
                  + "\n")
 
 
+def readme_table(catalogue: Catalogue) -> Block:
+    rows = ["| Whole series | One bar at a time | Many symbols, one bar each |", "|---|---|---|"]
+    for f in catalogue.filters:
+        names = ", ".join(p.name for p in f.parameters)
+        plurals = ", ".join(p.plural for p in f.parameters)
+        rows.append(f"| `Filters.{f.name}(input, {names})` | `{f.name}Stream({names})` | "
+                     f"`{f.name}Bank({plurals})` |")
+    return Block("README.md", "csharp-table", "\n".join(rows) + "\n")
+
+
 def outputs(catalogue: Catalogue):
     for file in FILES:
         yield source(catalogue, file)
     yield constants(catalogue)
     yield linear_list(catalogue)
+    yield readme_table(catalogue)

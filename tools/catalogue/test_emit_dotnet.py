@@ -9,12 +9,13 @@ import unittest
 import emit_dotnet
 from test_catalogue import GeneratorTest, edited, entry, ninth
 
-# Where each file defines an export's part.
+# Where each file has an export's part.
 ANCHORS = {
-    "Banks.g.cs": "public sealed class {}Bank ",
-    "Filters.g.cs": "public static float[] {}(",
-    "NativeMethods.g.cs": 'EntryPoint = "{}"',
-    "Streams.g.cs": "public sealed class {}Stream ",
+    f"{emit_dotnet.GENERATED}/Banks.g.cs": "public sealed class {}Bank ",
+    f"{emit_dotnet.GENERATED}/Filters.g.cs": "public static float[] {}(",
+    f"{emit_dotnet.GENERATED}/NativeMethods.g.cs": 'EntryPoint = "{}"',
+    f"{emit_dotnet.GENERATED}/Streams.g.cs": "public sealed class {}Stream ",
+    "README.md": "| `Filters.{}(input, ",
 }
 
 
@@ -35,9 +36,9 @@ class DotnetEmitterTest(unittest.TestCase):
         catalogue = self.load(edited(ninth))
         names = [f.name for f in catalogue.filters]
         made = texts(catalogue)
-        for file, anchor in ANCHORS.items():
-            with self.subTest(file):
-                text = made[f"{emit_dotnet.GENERATED}/{file}"]
+        for path, anchor in ANCHORS.items():
+            with self.subTest(path):
+                text = made[path]
                 places = [text.find(anchor.format(name)) for name in names]
                 self.assertNotIn(-1, places)
                 self.assertEqual(places, sorted(places))
