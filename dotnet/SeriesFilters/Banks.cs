@@ -369,25 +369,7 @@ namespace SeriesFilters
             bool added = false;
             try
             {
-                IntPtr bank = Enter(ref added);
-                long size = SavedBytes(bank);
-                if (size > int.MaxValue)
-                    throw new InvalidOperationException(
-                        "seriesfilters: the saved form of this bank is larger than an array " +
-                        "holds");
-                var saved = new byte[size];
-                long status;
-                try
-                {
-                    status = NativeMethods.SeriesFilterBankSave(bank, ref saved[0], size);
-                }
-                catch (TypeLoadException error)
-                {
-                    throw FilterStream.Unbound("SeriesFilterBankSave", error);
-                }
-                if (status != size)
-                    throw status < 0 ? Failure(status) : BadState();
-                return saved;
+                return new Saved(this, Enter(ref added)).Save();
             }
             finally
             {
@@ -410,38 +392,15 @@ namespace SeriesFilters
         {
             if (saved == null)
                 throw new ArgumentNullException("saved");
-            string reason;
             bool added = false;
             try
             {
-                IntPtr bank = Enter(ref added);
-                int status = RestoreInto(bank, saved);
-                if (status == NativeMethods.Restored)
-                    return;
-                if (status == NativeMethods.BadState || status == NativeMethods.BankBusy)
-                    throw Failure(status);
-                long size = SavedBytes(bank);
-                reason = NativeMethods.BankStatusText(status);
-                if (status == NativeMethods.SavedOtherParameters && saved.Length != size)
-                    reason = "the saved bank has another number of symbols";
-                else if (status == NativeMethods.SavedOtherParameters && OtherPolicyFits(saved))
-                    reason = "the saved bank was made with NanPolicy." +
-                             NanPolicies.Text(Other(nan));
-                else if (saved.Length != size)
-                    reason = string.Format(
-                        CultureInfo.InvariantCulture,
-                        "{0} (it has {1} bytes, a saved state of this bank {2})",
-                        status != NativeMethods.SavedWrongSize ? reason
-                        : saved.Length < size                    ? "the saved bank is too short"
-                                                                 : "the saved bank is too long",
-                        saved.Length, size);
+                new Saved(this, Enter(ref added)).Restore(saved);
             }
             finally
             {
                 Leave(added);
             }
-            throw new ArgumentException(Description() + " refused the saved state: " + reason,
-                                        "saved");
         }
 
         /// <summary>Frees the bank's memory. Every later call throws
@@ -724,57 +683,98 @@ namespace SeriesFilters
                 argument);
         }
 
-        private static long SavedBytes(IntPtr bank)
+        /// <summary>The saved form of a bank: its memory through the library's
+        /// SeriesFilterBankSave and SeriesFilterBankRestore, under the bank's lock.</summary>
+        private sealed class Saved : SavedState
         {
-            long size;
-            try
-            {
-                size = NativeMethods.SeriesFilterBankSavedBytes(bank);
-            }
-            catch (TypeLoadException error)
-            {
-                throw FilterStream.Unbound("SeriesFilterBankSavedBytes", error);
-            }
-            if (size < 0)
-                throw Failure(size);
-            return size;
-        }
+            private readonly FilterBank owner;
+            private readonly IntPtr bank;
 
-        private static int RestoreInto(IntPtr bank, byte[] saved)
-        {
-            if (saved.Length == 0)
-                return NativeMethods.SavedWrongSize;
-            try
+            /// <param name="owner">The bank.</param>
+            /// <param name="bank">Its address, from <see cref="Enter"/>.</param>
+            internal Saved(FilterBank owner, IntPtr bank)
+                : base("bank", owner.nan, true)
             {
-                return NativeMethods.SeriesFilterBankRestore(bank, ref saved[0], saved.Length);
+                this.owner = owner;
+                this.bank = bank;
             }
-            catch (TypeLoadException error)
-            {
-                throw FilterStream.Unbound("SeriesFilterBankRestore", error);
-            }
-        }
 
-        /// <summary>Whether the saved bytes restore into this bank made with the other
-        /// policy.</summary>
-        private bool OtherPolicyFits(byte[] saved)
-        {
-            using (FilterBank trial = WithPolicy(Other(nan)))
+            protected override long Size()
             {
-                bool added = false;
+                long size;
                 try
                 {
-                    return RestoreInto(trial.Enter(ref added), saved) == NativeMethods.Restored;
+                    size = NativeMethods.SeriesFilterBankSavedBytes(bank);
                 }
-                finally
+                catch (TypeLoadException error)
                 {
-                    trial.Leave(added);
+                    throw FilterStream.Unbound("SeriesFilterBankSavedBytes", error);
+                }
+                if (size < 0)
+                    throw FilterBank.Failure(size);
+                return size;
+            }
+
+            protected override long Write(byte[] saved)
+            {
+                try
+                {
+                    return NativeMethods.SeriesFilterBankSave(bank, ref saved[0], saved.Length);
+                }
+                catch (TypeLoadException error)
+                {
+                    throw FilterStream.Unbound("SeriesFilterBankSave", error);
                 }
             }
-        }
 
-        private static NanPolicy Other(NanPolicy nan)
-        {
-            return nan == NanPolicy.Skip ? NanPolicy.Propagate : NanPolicy.Skip;
+            protected override int Read(byte[] saved)
+            {
+                return RestoreInto(bank, saved);
+            }
+
+            protected override bool Fits(byte[] saved, NanPolicy other)
+            {
+                using (FilterBank trial = owner.WithPolicy(other))
+                {
+                    bool added = false;
+                    try
+                    {
+                        return RestoreInto(trial.Enter(ref added), saved) ==
+                               NativeMethods.Restored;
+                    }
+                    finally
+                    {
+                        trial.Leave(added);
+                    }
+                }
+            }
+
+            protected override string StatusText(int status)
+            {
+                return NativeMethods.BankStatusText(status);
+            }
+
+            protected override Exception Failure(long status)
+            {
+                return FilterBank.Failure(status);
+            }
+
+            protected override string Description()
+            {
+                return owner.Description();
+            }
+
+            private static int RestoreInto(IntPtr bank, byte[] saved)
+            {
+                try
+                {
+                    return NativeMethods.SeriesFilterBankRestore(bank, ref saved[0], saved.Length);
+                }
+                catch (TypeLoadException error)
+                {
+                    throw FilterStream.Unbound("SeriesFilterBankRestore", error);
+                }
+            }
         }
 
         /// <summary>

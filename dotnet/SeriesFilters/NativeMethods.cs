@@ -1,6 +1,7 @@
 // The C functions of seriesfilters (the exports) and seriesfilters_ext (streams, banks, gaps,
-// settling and response): here what every export shares, and in the generated NativeMethods.g.cs
-// the imports of each.
+// settling and response): here what every export shares; in Generated/NativeMethods.g.cs the
+// imports of each, and in Generated/Constants.g.cs the headers' constants (sizes, statuses, NaN
+// policies).
 //
 // Every import declares CallingConvention.Cdecl: the library uses the caller-cleans-up convention,
 // and on 32-bit x86 an import without it defaults to stdcall, which leaves the arguments on the
@@ -34,29 +35,8 @@ namespace SeriesFilters
         /// libseriesfilters_ext.so.</summary>
         internal const string StreamLibrary = "seriesfilters_ext";
 
-        /// <summary>The size of a stream's state block, in 32-bit words (256 bytes).</summary>
-        internal const int StreamWords = 64;
-
-        /// <summary>The size of a saved stream, in bytes.</summary>
-        internal const int SavedStreamBytes = 308;
-
-        /// <summary>The alignment that a bank's memory needs, in bytes.</summary>
-        internal const int BankAlignment = 64;
-
-        internal const int Written = 1;
-        internal const int Unwritten = 0;
-        internal const int BadState = -1;
-        internal const int Restored = 0;
-        internal const int SavedWrongSize = -2;
-        internal const int SavedDamaged = -3;
-        internal const int SavedOtherParameters = -7;
-        internal const int BadArgument = -8;
-        internal const int NeverSettles = -9;
-        internal const int BankBusy = -9; // another call on the same bank is in progress
-
-        // The library's NaN policies.
-        internal const int NanPropagate = 0;
-        internal const int NanSkip = 1;
+        /// <summary>The size of a stream's state block, in 32-bit words.</summary>
+        internal const int StreamWords = StreamBytes / sizeof(uint);
 
         // ---- The stream calls, the same for every export ----
 
@@ -161,7 +141,7 @@ namespace SeriesFilters
 
         /// <summary>What a bank's status means, in the library's words (of a saved bank).
         /// A companion library that predates the function gives its streams' words, of a saved
-        /// bank, and its own text for a busy bank.</summary>
+        /// bank.</summary>
         internal static string BankStatusText(int status)
         {
             IntPtr text;
@@ -171,8 +151,6 @@ namespace SeriesFilters
             }
             catch (EntryPointNotFoundException)
             {
-                if (status == BankBusy)
-                    return "the bank is in use by another call; a bank takes one call at a time";
                 return StatusText(status).Replace("saved stream", "saved bank");
             }
             catch (TypeLoadException error)

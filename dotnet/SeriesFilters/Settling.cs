@@ -11,11 +11,6 @@ namespace SeriesFilters
     /// </summary>
     internal static class Settling
     {
-        // The statuses of <Name>SettlingBars where no figure says how fast the filter settles,
-        // besides NativeMethods.NeverSettles.
-        internal const int StopsShort = -10;
-        internal const int HardlyMoves = -11;
-
         // The shortest period of a cycle that a series of bars holds: where the search for the
         // period a float recursion stops short from begins.
         private const int ShortestPeriod = 2;
@@ -32,12 +27,12 @@ namespace SeriesFilters
                 return null;
             string call = Call(export, arguments);
             string fraction = tolerance.ToString("R", CultureInfo.InvariantCulture);
-            if (bars == HardlyMoves)
+            if (bars == NativeMethods.HardlyMoves)
                 throw new ArgumentException(
                     call + " hardly moves: a step moves its output by less than the tolerance (" +
                     fraction + " of the step), so the tolerance is met at once and no figure " +
                     "says how fast it settles");
-            if (bars == StopsShort)
+            if (bars == NativeMethods.StopsShort)
             {
                 string name;
                 int from;
@@ -91,7 +86,7 @@ namespace SeriesFilters
                     arguments.CopyTo(changed, 0);
                     changed[index] = value;
                     changed[arguments.Length] = tolerance;
-                    return (int)import.Invoke(null, changed) == StopsShort;
+                    return (int)import.Invoke(null, changed) == NativeMethods.StopsShort;
                 };
                 if (stopsShort(ShortestPeriod))
                     continue;

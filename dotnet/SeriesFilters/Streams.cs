@@ -107,20 +107,7 @@ namespace SeriesFilters
         /// <returns>The saved state.</returns>
         public byte[] Save()
         {
-            var saved = new byte[NativeMethods.SavedStreamBytes];
-            int status;
-            try
-            {
-                status = NativeMethods.SeriesFilterStreamSave(ref state[0], ref saved[0],
-                                                              saved.Length);
-            }
-            catch (TypeLoadException error)
-            {
-                throw Unbound("SeriesFilterStreamSave", error);
-            }
-            if (status != saved.Length)
-                throw BadState();
-            return saved;
+            return new Saved(this).Save();
         }
 
         /// <summary>
@@ -136,42 +123,78 @@ namespace SeriesFilters
         /// or NaN policy). The stream is left as it was.</exception>
         public void Restore(byte[] saved)
         {
-            if (saved == null)
-                throw new ArgumentNullException("saved");
-            int status = RestoreInto(state, saved);
-            if (status == NativeMethods.Restored)
-                return;
-            if (status == NativeMethods.BadState)
-                throw BadState();
-            string reason = NativeMethods.StatusText(status);
-            if (status == NativeMethods.SavedOtherParameters)
-            {
-                // Which of the two: the same bytes into a copy with the other policy.
-                uint[] trial = (uint[])state.Clone();
-                NanPolicy other = nan == NanPolicy.Skip ? NanPolicy.Propagate : NanPolicy.Skip;
-                if (SetPolicy(trial, other) == 0 &&
-                    RestoreInto(trial, saved) == NativeMethods.Restored)
-                    reason = "the saved stream was made with NanPolicy." +
-                             NanPolicies.Text(other);
-            }
-            throw new ArgumentException(
-                string.Format(CultureInfo.InvariantCulture, "{0} refused the saved state: {1}",
-                              Description(), reason),
-                "saved");
+            new Saved(this).Restore(saved);
         }
 
-        private static int RestoreInto(uint[] block, byte[] saved)
+        /// <summary>The saved form of a stream: its state block through the library's
+        /// SeriesFilterStreamSave and SeriesFilterStreamRestore.</summary>
+        private sealed class Saved : SavedState
         {
-            if (saved.Length == 0)
-                return NativeMethods.SavedWrongSize;
-            try
+            private readonly FilterStream stream;
+
+            internal Saved(FilterStream stream)
+                : base("stream", stream.nan, false)
             {
-                return NativeMethods.SeriesFilterStreamRestore(ref block[0], ref saved[0],
-                                                               saved.Length);
+                this.stream = stream;
             }
-            catch (TypeLoadException error)
+
+            protected override long Size()
             {
-                throw Unbound("SeriesFilterStreamRestore", error);
+                return NativeMethods.SavedStreamBytes;
+            }
+
+            protected override long Write(byte[] saved)
+            {
+                try
+                {
+                    return NativeMethods.SeriesFilterStreamSave(ref stream.state[0], ref saved[0],
+                                                                saved.Length);
+                }
+                catch (TypeLoadException error)
+                {
+                    throw Unbound("SeriesFilterStreamSave", error);
+                }
+            }
+
+            protected override int Read(byte[] saved)
+            {
+                return RestoreInto(stream.state, saved);
+            }
+
+            protected override bool Fits(byte[] saved, NanPolicy other)
+            {
+                // The same bytes into a copy of the block with the other policy.
+                uint[] trial = (uint[])stream.state.Clone();
+                return SetPolicy(trial, other) == 0 &&
+                       RestoreInto(trial, saved) == NativeMethods.Restored;
+            }
+
+            protected override string StatusText(int status)
+            {
+                return NativeMethods.StatusText(status);
+            }
+
+            protected override Exception Failure(long status)
+            {
+                return BadState();
+            }
+
+            protected override string Description()
+            {
+                return stream.Description();
+            }
+
+            private static int RestoreInto(uint[] block, byte[] saved)
+            {
+                try
+                {
+                    return NativeMethods.SeriesFilterStreamRestore(ref block[0], ref saved[0],
+                                                                   saved.Length);
+                }
+                catch (TypeLoadException error)
+                {
+                    throw Unbound("SeriesFilterStreamRestore", error);
+                }
             }
         }
 
@@ -386,9 +409,9 @@ namespace SeriesFilters
 
         private static float Value(int status, float y)
         {
-            if (status == NativeMethods.Written)
+            if (status == NativeMethods.StreamWritten)
                 return y;
-            if (status == NativeMethods.Unwritten)
+            if (status == NativeMethods.StreamUnwritten)
                 return Filters.UnwrittenNaN;
             throw BadState();
         }

@@ -128,7 +128,7 @@ namespace SeriesFilters.Tests
             var binding = new Binding(export);
             FilterStream stream = Used(binding, NanPolicy.Skip);
             byte[] saved = stream.Save();
-            string other = export == "SuperSmoother" ? "HighPass" : "SuperSmoother";
+            string other = Catalogue.Other(export);
             var otherBinding = new Binding(other);
             object[] changed = binding.Typical();
             changed[0] = changed[0] is int ? (object)((int)changed[0] + 1)
@@ -235,7 +235,7 @@ namespace SeriesFilters.Tests
         public void ASavedBankOfAnotherKindIsRefusedWithItsReason_(string export)
         {
             var binding = new Binding(export);
-            string other = export == "SuperSmoother" ? "HighPass" : "SuperSmoother";
+            string other = Catalogue.Other(export);
             var otherBinding = new Binding(other);
             object[] typical = binding.Typical();
             var symbols = new List<object[]> { typical, typical, typical };

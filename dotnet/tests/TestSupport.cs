@@ -502,7 +502,6 @@ namespace SeriesFilters.Tests
         [DataContract]
         internal sealed class Filter
         {
-            [DataMember(Name = "ordinal", IsRequired = true)] internal int Ordinal;
             [DataMember(Name = "name", IsRequired = true)] internal string Name;
             [DataMember(Name = "summary", IsRequired = true)] internal string Summary;
             [DataMember(Name = "unwritten", IsRequired = true)] internal string Unwritten;
@@ -520,7 +519,7 @@ namespace SeriesFilters.Tests
 
         private static List<Filter> filters;
 
-        /// <summary>The exports in ordinal order.</summary>
+        /// <summary>The exports in the catalogue's listing order: by name.</summary>
         internal static List<Filter> Read()
         {
             if (filters != null)
@@ -532,7 +531,7 @@ namespace SeriesFilters.Tests
                                     .ReadObject(file);
                 Assert.That(catalogue.Filters.Count, Is.GreaterThanOrEqualTo(8),
                             "exports in " + path);
-                filters = catalogue.Filters.OrderBy(f => f.Ordinal).ToList();
+                filters = catalogue.Filters.OrderBy(f => f.Name, StringComparer.Ordinal).ToList();
             }
             return filters;
         }
@@ -540,6 +539,14 @@ namespace SeriesFilters.Tests
         internal static Filter Named(string name)
         {
             return Read().Single(f => f.Name == name);
+        }
+
+        /// <summary>Another export than <paramref name="name"/>: the next in listing order (the
+        /// first after the last).</summary>
+        internal static string Other(string name)
+        {
+            List<Filter> all = Read();
+            return all[(all.IndexOf(Named(name)) + 1) % all.Count].Name;
         }
 
         /// <summary>Whether the binding takes every one of the export's arguments.</summary>
