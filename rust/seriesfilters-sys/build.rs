@@ -109,8 +109,10 @@ fn build_bundled() {
     // The AVX2 and AVX-512 kernels, each compiled for its own instructions (never FMA); the
     // library runs the widest the processor has, chosen at run time.
     if x86 {
-        let kernels: [(&str, &[&str]); 2] =
-            [("_avx2", &["-mavx2"]), ("_avx512", &["-mavx512f", "-mavx512vl"])];
+        let kernels: [(&str, &[&str]); 2] = [
+            ("_avx2", &["-mavx2"]),
+            ("_avx512", &["-mavx512f", "-mavx512vl"]),
+        ];
         for (suffix, flags) in kernels {
             let mut kernel = compiler(&root);
             kernel.files(sources(&ext, |name| name.contains(suffix)));

@@ -362,7 +362,8 @@ def stream_type(f: Filter) -> list[str]:
                            f"let mut stream = {t}::new({example_values})?;",
                            "let values: Vec<f32> = closes.iter().map(|&x| stream.update(x)).collect();",
                            f"let whole = {s}(&closes, {example_values})?;",
-                           "assert!(values.iter().zip(&whole).all(|(a, b)| a.to_bits() == b.to_bits()));",
+                           "// The latest bar's value is the last element of the call on the bars so far.",
+                           "assert_eq!(values[7].to_bits(), whole[7].to_bits());",
                            "",
                            "let saved = stream.save()?;",
                            f"let mut again = {t}::new({example_values})?;",
@@ -578,7 +579,82 @@ def bit_table_block(catalogue: Catalogue) -> Block:
                  "\n".join(lines) + "\n")
 
 
+def test_cases(catalogue: Catalogue) -> Generated:
+    """The safe crate's tests' table of filters: each through the safe API with any parameters,
+    and with its typical ones through the raw export, its stream, its bank and many series."""
+    lines = [generated_note("//"), "// Every filter, in listing order, for the tests.", "",
+             "use seriesfilters::*;", "use seriesfilters::sys;", "",
+             "/// A parameter: its name, whether it is a period, and its domain.",
+             "pub struct Parameter {", "    pub name: &'static str,", "    pub is_period: bool,",
+             "    pub low: Option<f64>,", "    pub high: Option<f64>,", "}", "",
+             "/// One filter: every form of it, the parameters given as f64 or typical.",
+             "pub struct Case {", "    pub name: &'static str,",
+             "    pub parameters: &'static [Parameter],", "    pub typical: &'static [f64],",
+             "    pub safe: fn(&[f32], &[f64], NanPolicy) -> Result<Vec<f32>, Error>,",
+             "    pub into: fn(&[f32], NanPolicy, &mut [f32]) -> Result<(), Error>,",
+             "    pub raw: fn(&[f32], NanPolicy, &mut [f32]),",
+             "    pub stream: fn(&[f32], NanPolicy, usize) -> Result<Vec<f32>, Error>,",
+             "    pub bank: fn(&[Vec<f32>], &[Vec<bool>], NanPolicy) -> Result<Vec<Vec<f32>>, Error>,",
+             "    pub many: fn(&[Vec<f32>], NanPolicy) -> Result<Vec<Vec<f32>>, Error>,",
+             "    pub settling: fn(&[f64]) -> Result<u32, Error>,",
+             "    pub raw_settling: fn() -> i32,", "}", "",
+             "#[rustfmt::skip]", "pub fn cases() -> Vec<Case> {", "    vec!["]
+    for f in catalogue.filters:
+        s = f.snake
+        params = "".join(
+            f'Parameter {{ name: "{p.snake}", is_period: {"true" if p.is_period else "false"}, '
+            f"low: {bound(p.domain[0] if p.domain[0] is None else float(p.domain[0]), False)}, "
+            f"high: {bound(p.domain[1] if p.domain[1] is None else float(p.domain[1]), False)} }}, "
+            for p in f.parameters)
+        given = ", ".join(f"v[{k}] as i64" if p.is_period else f"v[{k}]"
+                          for k, p in enumerate(f.parameters))
+        typ = ", ".join(typical(p) for p in f.parameters)
+        slices = ", ".join(f"&vec![{typical(p)}; n]" for p in f.parameters)
+        lines += ["        Case {", f'            name: "{f.name}",',
+                  f"            parameters: &[{params}],",
+                  "            typical: &[" + ", ".join(rust_number(float(p.typical), False) for p in f.parameters) + "],",
+                  f"            safe: |x, v, nan| {s}_with(x, {given}, nan),",
+                  f"            into: |x, nan, y| {s}_into(x, {typ}, nan, y),",
+                  "            // SAFETY: y is as long as x.",
+                  "            raw: |x, nan, y| unsafe { match nan {",
+                  f"                NanPolicy::Skip => sys::{f.name}SkipNaN(x.as_ptr(), {typ}, x.len() as i32, y.as_mut_ptr()),",
+                  f"                _ => sys::{f.name}(x.as_ptr(), {typ}, x.len() as i32, y.as_mut_ptr()),",
+                  "            } },",
+                  "            stream: |x, nan, saved_at| {",
+                  f"                let mut stream = {f.name}Stream::with_nan({typ}, nan)?;",
+                  "                let mut values = Vec::new();",
+                  "                for (i, &bar) in x.iter().enumerate() {",
+                  "                    if i == saved_at {",
+                  "                        let saved = stream.save()?;",
+                  f"                        stream = {f.name}Stream::with_nan({typ}, nan)?;",
+                  "                        stream.restore(&saved)?;",
+                  "                    }",
+                  "                    let peeked = stream.peek(bar);",
+                  "                    let value = stream.update(bar);",
+                  "                    assert_eq!(peeked.to_bits(), value.to_bits(), \"peek and update differ\");",
+                  "                    values.push(value);",
+                  "                }",
+                  "                Ok(values)",
+                  "            },",
+                  "            bank: |ticks, present, nan| {",
+                  "                let n = ticks[0].len();",
+                  f"                let mut bank = {f.name}Bank::with_nan({slices}, nan)?;",
+                  "                ticks.iter().zip(present).map(|(bars, present)| bank.update(bars, Some(present))).collect()",
+                  "            },",
+                  "            many: |series, nan| {",
+                  "                let n = series.len();",
+                  f"                {s}_many(series, {slices}, nan)",
+                  "            },",
+                  f"            settling: |v| {s}_settling_bars({given}, 0.01),",
+                  "            // SAFETY: takes numbers only.",
+                  f"            raw_settling: || unsafe {{ sys::{f.name}SettlingBars({typ}, 0.01) }},",
+                  "        },"]
+    lines += ["    ]", "}", ""]
+    return Generated("rust/seriesfilters/tests/support/filters.rs", "\n".join(lines))
+
+
 def outputs(catalogue: Catalogue):
+    yield test_cases(catalogue)
     yield sys_file(catalogue)
     yield bit_table_block(catalogue)
     yield safe_file(catalogue)

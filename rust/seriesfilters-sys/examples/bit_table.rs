@@ -8,7 +8,18 @@ use seriesfilters_sys as sys;
 const UNTOUCHED: u32 = 0x7FA5_A5A5;
 
 const PERIODS: [i32; 11] = [0, 1, 2, -1, 10, 48, 2599, 12802, -153, i32::MAX, i32::MIN];
-const FACTORS: [f32; 10] = [0.5, 0.8, 0.0, -0.0, 1.0, -0.5, 2.0, 1e30, f32::INFINITY, f32::NAN];
+const FACTORS: [f32; 10] = [
+    0.5,
+    0.8,
+    0.0,
+    -0.0,
+    1.0,
+    -0.5,
+    2.0,
+    1e30,
+    f32::INFINITY,
+    f32::NAN,
+];
 
 /// A parameter's value in a call.
 #[derive(Clone, Copy, PartialEq)]
@@ -32,7 +43,9 @@ fn walk(count: usize, scale: f64) -> Vec<f32> {
     let mut level: i64 = 0;
     (0..count)
         .map(|_| {
-            state = state.wrapping_mul(6_364_136_223_846_793_005).wrapping_add(1_442_695_040_888_963_407);
+            state = state
+                .wrapping_mul(6_364_136_223_846_793_005)
+                .wrapping_add(1_442_695_040_888_963_407);
             level += (state >> 59) as i64 - 15;
             ((700.0 + level as f64) / 7.0 * scale) as f32
         })
@@ -59,12 +72,29 @@ fn series() -> Vec<(&'static str, Vec<f32>)> {
         ("near FLT_MAX", walk(110, 3.3e36)),
     ];
     let mut start = walk(110, 1.0);
-    for (i, bits) in [0x7FC1_2345u32, 0xFFC0_0000, 0x7FA0_0001, 0x8000_0000, 0x0000_0001].iter().enumerate() {
+    for (i, bits) in [
+        0x7FC1_2345u32,
+        0xFFC0_0000,
+        0x7FA0_0001,
+        0x8000_0000,
+        0x0000_0001,
+    ]
+    .iter()
+    .enumerate()
+    {
         start[i] = f32::from_bits(*bits);
     }
     all.push(("odd start", start));
     let mut specials = walk(110, 1.0);
-    let values = [0.0f32, -0.0, 1e-45, -3e-39, 1.175_494_35e-38, 3.4e38, -3.4e38];
+    let values = [
+        0.0f32,
+        -0.0,
+        1e-45,
+        -3e-39,
+        f32::MIN_POSITIVE,
+        3.4e38,
+        -3.4e38,
+    ];
     for (i, value) in values.iter().enumerate() {
         specials[10 + 13 * i] = *value;
     }

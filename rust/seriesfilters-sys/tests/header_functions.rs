@@ -6,9 +6,12 @@ use std::path::PathBuf;
 
 fn include_dir() -> Option<PathBuf> {
     let manifest = PathBuf::from(env!("CARGO_MANIFEST_DIR"));
-    [manifest.join("vendor/include"), manifest.join("../../include")]
-        .into_iter()
-        .find(|dir| dir.is_dir())
+    [
+        manifest.join("vendor/include"),
+        manifest.join("../../include"),
+    ]
+    .into_iter()
+    .find(|dir| dir.is_dir())
 }
 
 /// The names that follow `SERIESFILTERS_CALL` in the headers' `SERIESFILTERS_API` declarations.
@@ -43,13 +46,26 @@ fn every_header_function_is_declared() {
         }
     };
     let headers = declared(&dir);
-    let crate_names: BTreeSet<String> =
-        seriesfilters_sys::FUNCTION_NAMES.iter().map(|name| name.to_string()).collect();
-    assert!(headers.len() > 50, "only {} functions found in {}", headers.len(), dir.display());
+    let crate_names: BTreeSet<String> = seriesfilters_sys::FUNCTION_NAMES
+        .iter()
+        .map(|name| name.to_string())
+        .collect();
+    assert!(
+        headers.len() > 50,
+        "only {} functions found in {}",
+        headers.len(),
+        dir.display()
+    );
     let missing: Vec<_> = headers.difference(&crate_names).collect();
     let extra: Vec<_> = crate_names.difference(&headers).collect();
-    assert!(missing.is_empty(), "declared by the headers, not by the crate: {missing:?}");
-    assert!(extra.is_empty(), "declared by the crate, not by the headers: {extra:?}");
+    assert!(
+        missing.is_empty(),
+        "declared by the headers, not by the crate: {missing:?}"
+    );
+    assert!(
+        extra.is_empty(),
+        "declared by the crate, not by the headers: {extra:?}"
+    );
 }
 
 #[test]

@@ -26,7 +26,10 @@ pub(crate) fn status_error(status: i32) -> Error {
     if status == sys::SERIESFILTERS_BANK_BUSY {
         Error::Busy
     } else {
-        Error::Library { status, message: crate::bank_status_text(status) }
+        Error::Library {
+            status,
+            message: crate::bank_status_text(status),
+        }
     }
 }
 
@@ -49,11 +52,16 @@ impl BankMemory {
         }
         let size = usize::try_from(bytes(count)).map_err(|_| refused("too many symbols"))?;
         let align = sys::SERIESFILTERS_BANK_ALIGNMENT as usize;
-        let layout = Layout::from_size_align(size, align).map_err(|_| refused("too many symbols"))?;
+        let layout =
+            Layout::from_size_align(size, align).map_err(|_| refused("too many symbols"))?;
         // SAFETY: the size is positive (a bank has a header).
         let memory = NonNull::new(unsafe { alloc::alloc_zeroed(layout) })
             .unwrap_or_else(|| alloc::handle_alloc_error(layout));
-        let mut bank = BankMemory { memory, layout, symbols };
+        let mut bank = BankMemory {
+            memory,
+            layout,
+            symbols,
+        };
         let status = init(bank.raw_mut(), count);
         if status != 0 {
             return Err(status_error(status));
@@ -80,12 +88,20 @@ impl BankMemory {
         } else {
             Err(Error::Argument {
                 argument: "symbol".to_owned(),
-                message: format!("the bank has symbols 0 to {}, not {symbol}", self.symbols - 1),
+                message: format!(
+                    "the bank has symbols 0 to {}, not {symbol}",
+                    self.symbols - 1
+                ),
             })
         }
     }
 
-    fn tick_arguments(&self, bars: &[f32], present: Option<&[bool]>, values: &[f32]) -> Result<*const u8, Error> {
+    fn tick_arguments(
+        &self,
+        bars: &[f32],
+        present: Option<&[bool]>,
+        values: &[f32],
+    ) -> Result<*const u8, Error> {
         crate::check::length("bars", self.symbols, bars.len())?;
         crate::check::length("values", self.symbols, values.len())?;
         match present {
@@ -109,7 +125,13 @@ impl BankMemory {
         // SAFETY: bars, values and present (or null) hold one element per symbol, as the bank's
         // header says; the call reads bars and present, writes values and the bank only.
         let stored = unsafe {
-            sys::SeriesFilterBankUpdate(self.raw_mut(), bars.as_ptr(), present, values.as_mut_ptr(), std::ptr::null_mut())
+            sys::SeriesFilterBankUpdate(
+                self.raw_mut(),
+                bars.as_ptr(),
+                present,
+                values.as_mut_ptr(),
+                std::ptr::null_mut(),
+            )
         };
         usize::try_from(stored).map_err(|_| status_error(stored))
     }
@@ -124,7 +146,13 @@ impl BankMemory {
         values.fill(f32::NAN);
         // SAFETY: as for update; the bank is only read.
         let stored = unsafe {
-            sys::SeriesFilterBankPeek(self.raw(), bars.as_ptr(), present, values.as_mut_ptr(), std::ptr::null_mut())
+            sys::SeriesFilterBankPeek(
+                self.raw(),
+                bars.as_ptr(),
+                present,
+                values.as_mut_ptr(),
+                std::ptr::null_mut(),
+            )
         };
         usize::try_from(stored).map_err(|_| status_error(stored))
     }
@@ -133,7 +161,11 @@ impl BankMemory {
         let symbol = self.symbol(symbol)?;
         // SAFETY: the symbol lies inside the bank; the call writes only the bank.
         let status = unsafe { sys::SeriesFilterBankReset(self.raw_mut(), symbol) };
-        if status == 0 { Ok(()) } else { Err(status_error(status)) }
+        if status == 0 {
+            Ok(())
+        } else {
+            Err(status_error(status))
+        }
     }
 
     pub(crate) fn bars(&self, symbol: usize) -> Result<u64, Error> {
@@ -151,7 +183,11 @@ impl BankMemory {
     pub(crate) fn set_nan_policy(&mut self, nan: NanPolicy) -> Result<(), Error> {
         // SAFETY: the call writes only the bank.
         let status = unsafe { sys::SeriesFilterBankSetNanPolicy(self.raw_mut(), nan.code()) };
-        if status == 0 { Ok(()) } else { Err(status_error(status)) }
+        if status == 0 {
+            Ok(())
+        } else {
+            Err(status_error(status))
+        }
     }
 
     pub(crate) fn get_stream(&self, symbol: usize) -> Result<sys::SeriesFilterStream, Error> {
@@ -159,14 +195,26 @@ impl BankMemory {
         let mut stream = sys::SeriesFilterStream::ZEROED;
         // SAFETY: the bank is only read; the call writes only `stream`.
         let status = unsafe { sys::SeriesFilterBankGetStream(self.raw(), symbol, &mut stream) };
-        if status == 0 { Ok(stream) } else { Err(status_error(status)) }
+        if status == 0 {
+            Ok(stream)
+        } else {
+            Err(status_error(status))
+        }
     }
 
-    pub(crate) fn set_stream(&mut self, symbol: usize, stream: &sys::SeriesFilterStream) -> Result<(), Error> {
+    pub(crate) fn set_stream(
+        &mut self,
+        symbol: usize,
+        stream: &sys::SeriesFilterStream,
+    ) -> Result<(), Error> {
         let symbol = self.symbol(symbol)?;
         // SAFETY: the stream is only read; the call writes only the bank.
         let status = unsafe { sys::SeriesFilterBankSetStream(self.raw_mut(), symbol, stream) };
-        if status == 0 { Ok(()) } else { Err(status_error(status)) }
+        if status == 0 {
+            Ok(())
+        } else {
+            Err(status_error(status))
+        }
     }
 
     pub(crate) fn save(&self) -> Result<Vec<u8>, Error> {
@@ -184,11 +232,18 @@ impl BankMemory {
     pub(crate) fn restore(&mut self, bytes: &[u8]) -> Result<(), Error> {
         // SAFETY: `bytes` holds bytes.len() bytes, only read; the call writes only the bank and
         // leaves it as it was when it refuses.
-        let status = unsafe { sys::SeriesFilterBankRestore(self.raw_mut(), bytes.as_ptr(), bytes.len() as i64) };
+        let status = unsafe {
+            sys::SeriesFilterBankRestore(self.raw_mut(), bytes.as_ptr(), bytes.len() as i64)
+        };
         match status {
             sys::SERIESFILTERS_RESTORED => Ok(()),
-            sys::SERIESFILTERS_STREAM_BAD_STATE | sys::SERIESFILTERS_BANK_BUSY => Err(status_error(status)),
-            _ => Err(Error::Saved { status, message: crate::bank_status_text(status) }),
+            sys::SERIESFILTERS_STREAM_BAD_STATE | sys::SERIESFILTERS_BANK_BUSY => {
+                Err(status_error(status))
+            }
+            _ => Err(Error::Saved {
+                status,
+                message: crate::bank_status_text(status),
+            }),
         }
     }
 }
@@ -200,8 +255,14 @@ impl Clone for BankMemory {
             .unwrap_or_else(|| alloc::handle_alloc_error(self.layout));
         // SAFETY: both blocks hold layout.size() bytes and are distinct; `&self` means no call
         // changes the source meanwhile, and a bank holds no pointers, so its copy is a bank.
-        unsafe { std::ptr::copy_nonoverlapping(self.memory.as_ptr(), memory.as_ptr(), self.layout.size()) };
-        BankMemory { memory, layout: self.layout, symbols: self.symbols }
+        unsafe {
+            std::ptr::copy_nonoverlapping(self.memory.as_ptr(), memory.as_ptr(), self.layout.size())
+        };
+        BankMemory {
+            memory,
+            layout: self.layout,
+            symbols: self.symbols,
+        }
     }
 }
 

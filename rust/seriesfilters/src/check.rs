@@ -7,7 +7,11 @@ use crate::Error;
 const F32_LIMIT: f64 = (2.0 - 1.0 / 16_777_216.0) * 1.701_411_834_604_692_3e38;
 
 fn refuse(function: &'static str, argument: &str, message: String) -> Error {
-    Error::Parameter { function, argument: argument.to_owned(), message }
+    Error::Parameter {
+        function,
+        argument: argument.to_owned(),
+        message,
+    }
 }
 
 /// A period: 32 bits, inside `[low, high]` (either end open when `None`).
@@ -21,14 +25,26 @@ pub(crate) fn period(
     let narrow = match i32::try_from(value) {
         Ok(narrow) => narrow,
         Err(_) => {
-            return Err(refuse(function, argument, format!("must fit in 32 bits, got {value}")))
+            return Err(refuse(
+                function,
+                argument,
+                format!("must fit in 32 bits, got {value}"),
+            ))
         }
     };
     if let Some(low) = low.filter(|&low| value < low) {
-        return Err(refuse(function, argument, format!("must be at least {low}, got {value}")));
+        return Err(refuse(
+            function,
+            argument,
+            format!("must be at least {low}, got {value}"),
+        ));
     }
     if let Some(high) = high.filter(|&high| value > high) {
-        return Err(refuse(function, argument, format!("must be at most {high}, got {value}")));
+        return Err(refuse(
+            function,
+            argument,
+            format!("must be at most {high}, got {value}"),
+        ));
     }
     Ok(narrow)
 }
@@ -42,20 +58,35 @@ pub(crate) fn factor(
     high: Option<f64>,
 ) -> Result<f32, Error> {
     if value.is_nan() {
-        return Err(refuse(function, argument, "must be a number, not NaN".to_owned()));
+        return Err(refuse(
+            function,
+            argument,
+            "must be a number, not NaN".to_owned(),
+        ));
     }
     if !(-F32_LIMIT < value && value < F32_LIMIT) {
         return Err(refuse(
             function,
             argument,
-            format!("must be finite as an f32 (at most {:e} in magnitude), got {value:e}", f32::MAX),
+            format!(
+                "must be finite as an f32 (at most {:e} in magnitude), got {value:e}",
+                f32::MAX
+            ),
         ));
     }
     if let Some(low) = low.filter(|&low| value < low) {
-        return Err(refuse(function, argument, format!("must be at least {low}, got {value}")));
+        return Err(refuse(
+            function,
+            argument,
+            format!("must be at least {low}, got {value}"),
+        ));
     }
     if let Some(high) = high.filter(|&high| value > high) {
-        return Err(refuse(function, argument, format!("must be at most {high}, got {value}")));
+        return Err(refuse(
+            function,
+            argument,
+            format!("must be at most {high}, got {value}"),
+        ));
     }
     Ok(value as f32)
 }
@@ -69,7 +100,13 @@ pub(crate) fn periods(
     high: Option<i64>,
 ) -> Result<(), Error> {
     for (index, &value) in values.iter().enumerate() {
-        period(function, &format!("{argument}[{index}]"), value.into(), low, high)?;
+        period(
+            function,
+            &format!("{argument}[{index}]"),
+            value.into(),
+            low,
+            high,
+        )?;
     }
     Ok(())
 }
@@ -83,7 +120,13 @@ pub(crate) fn factors(
     high: Option<f64>,
 ) -> Result<(), Error> {
     for (index, &value) in values.iter().enumerate() {
-        factor(function, &format!("{argument}[{index}]"), value.into(), low, high)?;
+        factor(
+            function,
+            &format!("{argument}[{index}]"),
+            value.into(),
+            low,
+            high,
+        )?;
     }
     Ok(())
 }
@@ -101,7 +144,11 @@ pub(crate) fn length(argument: &str, expected: usize, found: usize) -> Result<()
     if expected == found {
         Ok(())
     } else {
-        Err(Error::Length { argument: argument.to_owned(), expected, found })
+        Err(Error::Length {
+            argument: argument.to_owned(),
+            expected,
+            found,
+        })
     }
 }
 

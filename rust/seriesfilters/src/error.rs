@@ -91,10 +91,18 @@ pub enum NoSettling {
 impl fmt::Display for Error {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         match self {
-            Error::Parameter { function, argument, message } => {
+            Error::Parameter {
+                function,
+                argument,
+                message,
+            } => {
                 write!(f, "{function}: {argument} {message}")
             }
-            Error::Length { argument, expected, found } => {
+            Error::Length {
+                argument,
+                expected,
+                found,
+            } => {
                 write!(f, "{argument}: {expected} elements needed, {found} given")
             }
             Error::Argument { argument, message } => write!(f, "{argument}: {message}"),

@@ -108,7 +108,9 @@ fn text(pointer: *const c_char) -> String {
         return String::new();
     }
     // SAFETY: the library's status texts are static NUL-terminated strings.
-    unsafe { CStr::from_ptr(pointer) }.to_string_lossy().into_owned()
+    unsafe { CStr::from_ptr(pointer) }
+        .to_string_lossy()
+        .into_owned()
 }
 
 fn stream_status_text(status: i32) -> String {
@@ -133,15 +135,18 @@ pub fn library_version() -> String {
 
 fn settling(function: &'static str, status: i32) -> Result<u32, Error> {
     match status {
-        sys::SERIESFILTERS_NEVER_SETTLES => {
-            Err(Error::NoSettling { function, reason: NoSettling::NeverSettles })
-        }
-        sys::SERIESFILTERS_STOPS_SHORT => {
-            Err(Error::NoSettling { function, reason: NoSettling::StopsShort })
-        }
-        sys::SERIESFILTERS_HARDLY_MOVES => {
-            Err(Error::NoSettling { function, reason: NoSettling::HardlyMoves })
-        }
+        sys::SERIESFILTERS_NEVER_SETTLES => Err(Error::NoSettling {
+            function,
+            reason: NoSettling::NeverSettles,
+        }),
+        sys::SERIESFILTERS_STOPS_SHORT => Err(Error::NoSettling {
+            function,
+            reason: NoSettling::StopsShort,
+        }),
+        sys::SERIESFILTERS_HARDLY_MOVES => Err(Error::NoSettling {
+            function,
+            reason: NoSettling::HardlyMoves,
+        }),
         bars => u32::try_from(bars).map_err(|_| Error::Library {
             status: bars,
             message: format!("{function}: the library refused the arguments ({bars})"),
@@ -156,7 +161,7 @@ fn response(
 ) -> Result<Response, Error> {
     let count = check::count("periods", periods.len())?;
     for (index, &period) in periods.iter().enumerate() {
-        if !(period >= 2.0) {
+        if period.is_nan() || period < 2.0 {
             return Err(Error::Argument {
                 argument: format!("periods[{index}]"),
                 message: format!("must be 2 bars or more (or infinity), got {period}"),
@@ -176,7 +181,10 @@ fn response(
         result.delays.as_mut_ptr(),
     );
     if status != 0 {
-        return Err(Error::Library { status, message: "the library refused the periods".into() });
+        return Err(Error::Library {
+            status,
+            message: "the library refused the periods".into(),
+        });
     }
     Ok(result)
 }
@@ -198,7 +206,9 @@ impl Lanes {
         };
         for (index, one) in series.iter().enumerate() {
             let one = one.as_ref();
-            lanes.counts.push(check::count(&format!("series[{index}]"), one.len())?);
+            lanes
+                .counts
+                .push(check::count(&format!("series[{index}]"), one.len())?);
             lanes.inputs.push(one.as_ptr());
             let mut output = series::zeroed(one.len());
             series::prepare(unwritten, &mut output);
@@ -208,7 +218,10 @@ impl Lanes {
     }
 
     fn output_pointers(&mut self) -> Vec<*mut f32> {
-        self.outputs.iter_mut().map(|output| output.as_mut_ptr()).collect()
+        self.outputs
+            .iter_mut()
+            .map(|output| output.as_mut_ptr())
+            .collect()
     }
 
     fn finish<S: AsRef<[f32]>>(

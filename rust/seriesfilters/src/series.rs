@@ -39,7 +39,11 @@ pub(crate) fn finish(unwritten: Unwritten, nan: NanPolicy, input: &[f32], output
         }
     }
     if let Unwritten::First = unwritten {
-        let first = if skip { input.iter().position(|x| !x.is_nan()) } else { Some(0) };
+        let first = if skip {
+            input.iter().position(|x| !x.is_nan())
+        } else {
+            Some(0)
+        };
         if let Some(y) = first.and_then(|index| output.get_mut(index)) {
             *y = f32::NAN;
         }

@@ -11,7 +11,10 @@ pub(crate) struct StreamState {
 }
 
 fn library_error(status: i32) -> Error {
-    Error::Library { status, message: crate::stream_status_text(status) }
+    Error::Library {
+        status,
+        message: crate::stream_status_text(status),
+    }
 }
 
 impl StreamState {
@@ -21,7 +24,9 @@ impl StreamState {
         init: impl FnOnce(*mut sys::SeriesFilterStream) -> i32,
         nan: NanPolicy,
     ) -> Result<Self, Error> {
-        let mut stream = StreamState { state: sys::SeriesFilterStream::ZEROED };
+        let mut stream = StreamState {
+            state: sys::SeriesFilterStream::ZEROED,
+        };
         let status = init(&mut stream.state);
         if status != 0 {
             return Err(library_error(status));
@@ -117,15 +122,22 @@ impl StreamState {
         let size = i32::try_from(bytes.len()).unwrap_or(i32::MAX);
         if size as usize != bytes.len() {
             let status = sys::SERIESFILTERS_SAVED_WRONG_SIZE;
-            return Err(Error::Saved { status, message: crate::stream_status_text(status) });
+            return Err(Error::Saved {
+                status,
+                message: crate::stream_status_text(status),
+            });
         }
         // SAFETY: `bytes` holds `size` bytes, only read; the call writes only the state, and
         // leaves it as it was when it refuses.
-        let status = unsafe { sys::SeriesFilterStreamRestore(&mut self.state, bytes.as_ptr(), size) };
+        let status =
+            unsafe { sys::SeriesFilterStreamRestore(&mut self.state, bytes.as_ptr(), size) };
         match status {
             sys::SERIESFILTERS_RESTORED => Ok(()),
             sys::SERIESFILTERS_STREAM_BAD_STATE => Err(library_error(status)),
-            _ => Err(Error::Saved { status, message: crate::stream_status_text(status) }),
+            _ => Err(Error::Saved {
+                status,
+                message: crate::stream_status_text(status),
+            }),
         }
     }
 }
