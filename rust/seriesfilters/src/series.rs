@@ -31,7 +31,9 @@ pub(crate) fn finish(unwritten: Unwritten, nan: NanPolicy, input: &[f32], output
         return; // every element left alone is NaN already
     }
     let skip = matches!(nan, NanPolicy::Skip);
-    if skip {
+    // Most series have no gap: one pass that the compiler vectorises finds out, and only a
+    // series with gaps is passed over again to write them.
+    if skip && any_nan(input) {
         for (y, x) in output.iter_mut().zip(input) {
             if x.is_nan() {
                 *y = f32::NAN;
@@ -48,4 +50,18 @@ pub(crate) fn finish(unwritten: Unwritten, nan: NanPolicy, input: &[f32], output
             *y = f32::NAN;
         }
     }
+}
+
+/// Whether any element is NaN, without an early exit, so that the loop runs on vector lanes.
+fn any_nan(values: &[f32]) -> bool {
+    let mut chunks = values.chunks_exact(16);
+    let mut found = false;
+    for chunk in &mut chunks {
+        let mut lanes = false;
+        for x in chunk {
+            lanes |= x.is_nan();
+        }
+        found |= lanes;
+    }
+    found || chunks.remainder().iter().any(|x| x.is_nan())
 }

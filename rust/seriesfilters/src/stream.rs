@@ -53,24 +53,18 @@ impl StreamState {
         let mut y = f32::NAN;
         // SAFETY: the state is owned here and `y` a live float; the library takes any bytes of
         // a state without undefined behaviour and writes only `y` and the state.
-        let status = unsafe { sys::SeriesFilterStreamUpdate(&mut self.state, x, &mut y) };
-        if status == sys::SERIESFILTERS_STREAM_WRITTEN {
-            y
-        } else {
-            f32::NAN
-        }
+        // Where the bar gets no value (or the state were bad), `y` is left alone: NaN.
+        unsafe { sys::SeriesFilterStreamUpdate(&mut self.state, x, &mut y) };
+        y
     }
 
     #[inline]
     pub(crate) fn peek(&self, x: f32) -> f32 {
         let mut y = f32::NAN;
         // SAFETY: as for update; the state is only read.
-        let status = unsafe { sys::SeriesFilterStreamPeek(&self.state, x, &mut y) };
-        if status == sys::SERIESFILTERS_STREAM_WRITTEN {
-            y
-        } else {
-            f32::NAN
-        }
+        // Where the bar gets no value (or the state were bad), `y` is left alone: NaN.
+        unsafe { sys::SeriesFilterStreamPeek(&self.state, x, &mut y) };
+        y
     }
 
     pub(crate) fn update_many(&mut self, input: &[f32], output: &mut [f32]) -> Result<(), Error> {
