@@ -5,10 +5,16 @@
 //!
 //!     taskset -c 2 cargo run --release --example overhead
 
-use std::hint::black_box;
 use std::time::Instant;
 
 use seriesfilters::{super_smoother_into, sys, NanPolicy, SuperSmootherStream};
+
+/// `value`, through a volatile read that the optimiser cannot see through (std::hint::black_box
+/// is newer than the crates' minimum Rust).
+fn black_box<T: Copy>(value: T) -> T {
+    // SAFETY: reads a live local of type T.
+    unsafe { std::ptr::read_volatile(&value) }
+}
 
 fn walk(count: usize) -> Vec<f32> {
     let mut state = 0x9E37_79B9_7F4A_7C15u64;
