@@ -9,7 +9,7 @@
 #     .so links, CMake and pkg-config files) and <name> (the command-line tool).
 #   - The native build defines `packages`: the Debian packaging build nested in <build>/debian,
 #     the SDK zips of the Windows cross builds (WindowsTests.cmake calls seriesfilters_windows_sdk
-#     for each), the npm tarball, the NuGet package and the Python distributions, gathered with
+#     for each), the Rust crates (rust/CMakeLists.txt), the npm tarball, the NuGet package and the Python distributions, gathered with
 #     their SHA-256 sums in <build>/packages/. With the tests it is part of the default build, and
 #     tests/packages/PackageTests.cmake tests what it wrote.
 # The packages' files come from the install rules' components (Install.cmake, tools/cli): Runtime,
@@ -316,6 +316,14 @@ function(_seriesfilters_packages_target)
                               NAMES ${SERIESFILTERS_PYTHON_DIST_NAMES})
   else()
     message(STATUS "packages: no Python distributions (the Python build is off)")
+  endif()
+
+  if(TARGET seriesfilters_rust_crates)
+    # The two .crate files that rust/CMakeLists.txt packs.
+    get_property(crates GLOBAL PROPERTY SERIESFILTERS_RUST_CRATES)
+    seriesfilters_add_package(seriesfilters_rust_crates FILES ${crates})
+  else()
+    message(STATUS "packages: no Rust crates (the Rust build is off, or its cargo cannot pack)")
   endif()
 
   get_property(sdks GLOBAL PROPERTY SERIESFILTERS_WINDOWS_SDKS)
