@@ -30,6 +30,27 @@ case $what in
     if command -v rustup >/dev/null && rustup toolchain list | grep -q "^$msrv"; then
       CARGO_TARGET_DIR=$target-msrv exec rustup run "$msrv" cargo build --workspace --quiet
     fi
+    # Debian 12's cargo (1.65, with rustc 1.63) reads no sparse index and no version 4 lock file:
+    # it builds a copy of the workspace offline, from dependencies that this cargo resolves for the
+    # declared minimum and vendors.
+    old_cargo=/usr/bin/cargo
+    if [ -x "$old_cargo" ] && /usr/bin/rustc --version | grep -q "^rustc $msrv\."; then
+      work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+      mkdir "$work/rust"
+      cp -r Cargo.toml seriesfilters seriesfilters-sys "$work/rust/"
+      ln -s "$here/../src" "$work/src"; ln -s "$here/../include" "$work/include"
+      cd "$work/rust"
+      CARGO_RESOLVER_INCOMPATIBLE_RUST_VERSIONS=fallback "$cargo" generate-lockfile --quiet
+      "$cargo" vendor --quiet vendored >/dev/null
+      mkdir .cargo
+      printf '[source.crates-io]\nreplace-with = "vendored"\n[source.vendored]\ndirectory = "vendored"\n' \
+        >.cargo/config.toml
+      sed -i 's/^version = 4$/version = 3/' Cargo.lock
+      echo "building with $("$old_cargo" --version) and $(/usr/bin/rustc --version)"
+      CARGO_HOME="$work/home" CARGO_TARGET_DIR="$work/target" \
+        "$old_cargo" build --workspace --offline --quiet
+      exit 0
+    fi
     echo "skipped: no Rust $msrv toolchain here (rustup toolchain install $msrv, or Debian 12's cargo)"
     exit 77 ;;
   bits)
