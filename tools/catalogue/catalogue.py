@@ -183,12 +183,20 @@ COMPANION_HEADERS = ("seriesfilters_stream.h", "seriesfilters_many.h", "seriesfi
                      "seriesfilters_analysis.h", "seriesfilters_ext.h")
 
 
+CONSTANT_PREFIX = "SERIESFILTERS_"
+
+
 @dataclass(frozen=True)
 class Constant:
     name: str  # SERIESFILTERS_SAVED_DAMAGED
     value: int
     note: str  # the comment beside it, if any
     header: str
+
+    @property
+    def short_name(self) -> str:
+        """Without the SERIESFILTERS_ prefix: SAVED_DAMAGED."""
+        return self.name[len(CONSTANT_PREFIX):]
 
 
 @dataclass
@@ -235,6 +243,13 @@ class Catalogue:
             for parameter in filter_.parameters:
                 seen.setdefault(parameter.name, parameter)
         return list(seen.values())
+
+    @property
+    def nan_policies(self) -> dict[str, Constant]:
+        """The NaN policies by name (propagate, skip), from the SERIESFILTERS_NAN_* constants."""
+        prefix = CONSTANT_PREFIX + "NAN_"
+        return {c.name[len(prefix):].lower(): c for c in self.constants
+                if c.name.startswith(prefix)}
 
     def constant(self, name: str) -> int:
         for constant in self.constants:

@@ -134,9 +134,8 @@ def constants_module(catalogue: Catalogue) -> Generated:
             header = constant.header
             lines += ["", f"// include/{header}"]
         note = f" // {constant.note}" if constant.note else ""
-        lines.append(f"export const {constant.name[len(prefix):]} = {constant.value};{note}")
-    policies = {c.name[len(prefix + "NAN_"):].lower(): c.value for c in catalogue.constants
-                if c.name.startswith(prefix + "NAN_")}
+        lines.append(f"export const {constant.short_name} = {constant.value};{note}")
+    policies = {name: c.value for name, c in catalogue.nan_policies.items()}
     lines += ["", f"// The NaN policies by name, as the library numbers them ({prefix}NAN_*)."]
     lines += js_value(policies, "", "export const NAN_POLICIES = ", ";")
     return Generated("js/src/generated/constants.mjs", "\n".join(lines) + "\n")

@@ -123,13 +123,11 @@ def constants(catalogue: Catalogue) -> Generated:
         if constant.header != header:
             header = constant.header
             lines += ["", f"# {header}"]
-        line = f"{constant.name.removeprefix('SERIESFILTERS_')} = {constant.value}"
+        line = f"{constant.short_name} = {constant.value}"
         if constant.note:
             line += f"  # {constant.note}"
         lines.append(line)
-    policies = [(c.name.removeprefix("SERIESFILTERS_NAN_").lower(),
-                 c.name.removeprefix("SERIESFILTERS_"))
-                for c in catalogue.constants if c.name.startswith("SERIESFILTERS_NAN_")]
+    policies = [(name, c.short_name) for name, c in catalogue.nan_policies.items()]
     lines += ["", "# The NaN policies by the name of the keyword nan=, as the library numbers them.",
               "NAN_POLICIES = {" + ", ".join(f"{literal(name)}: {value}" for name, value in policies)
               + "}"]
