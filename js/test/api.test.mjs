@@ -23,6 +23,13 @@ const catalogue = await import(
   ).href
 );
 
+// The size of a saved stream, as the headers give it.
+const { SAVED_STREAM_BYTES } = await import(
+  pathToFileURL(
+    join(process.env.SERIESFILTERS_SOURCE_DIR, "js", "src", "generated", "constants.mjs"),
+  ).href
+);
+
 // Typical parameters of a filter, from the catalogue.
 const typical = (filter) => filter.parameterInfo.map((p) => p.typical);
 
@@ -79,11 +86,13 @@ test("wrong arguments raise TypeError or RangeError naming what is wrong", () =>
     [
       () => new sf.SuperSmootherStream(10).restore(new Uint8Array(255)),
       RangeError,
-      /^SuperSmootherStream: the state cannot be restored: a saved stream is 308 bytes$/,
+      new RegExp(
+        `^SuperSmootherStream: the state cannot be restored: a saved stream is ${SAVED_STREAM_BYTES} bytes$`,
+      ),
     ],
     [() => new sf.SuperSmootherStream(10).restore([0, 1]), TypeError, /not an array/],
     [
-      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(308)),
+      () => new sf.SuperSmootherStream(10).restore(new Uint8Array(SAVED_STREAM_BYTES)),
       RangeError,
       /cannot be restored: the saved stream is damaged or was edited/,
     ],
@@ -595,7 +604,7 @@ test("saved states restore from Node.js Buffers and views at any offset, and sav
     oscillator.updateMany(prices);
     const expected = smoother.peek(112);
     const savedSmoother = smoother.save();
-    assert.equal(savedSmoother.buffer.byteLength, 308);
+    assert.equal(savedSmoother.buffer.byteLength, SAVED_STREAM_BYTES);
     assert.equal(savedSmoother.byteOffset, 0);
     writeFileSync(join(work, "oscillator.state"), oscillator.save());
     writeFileSync(join(work, "smoother.state"), savedSmoother);
@@ -610,10 +619,14 @@ test("saved states restore from Node.js Buffers and views at any offset, and sav
       "fs.readFileSync": fromFile,
       "Buffer.from": fromCopy,
       "a Uint8Array at offset 301": inBigger.subarray(301, 609),
-      "a DataView": new DataView(inBigger.buffer, 301, 308),
+      "a DataView": new DataView(inBigger.buffer, 301, SAVED_STREAM_BYTES),
       "an ArrayBuffer": savedSmoother.buffer,
     };
-    assert.ok(fromFile.buffer.byteLength > 308 && fromCopy.buffer.byteLength > 308, "pooled");
+    assert.ok(
+      fromFile.buffer.byteLength > SAVED_STREAM_BYTES &&
+        fromCopy.buffer.byteLength > SAVED_STREAM_BYTES,
+      "pooled",
+    );
     for (const [what, bytes] of Object.entries(sources)) {
       const neighbours = Buffer.from(new Uint8Array(bytes.buffer)); // all of the buffer it is in
       const restored = new sf.SuperSmootherStream(10).restore(bytes);
