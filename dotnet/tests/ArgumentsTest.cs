@@ -276,8 +276,11 @@ namespace SeriesFilters.Tests
         public void AParameterOutsideItsDomainIsRefusedEverywhereAndOneInsideIsTaken()
         {
             List<DomainCase> cases = DomainCases();
-            Assert.That(cases.Count(c => c.Refused), Is.GreaterThanOrEqualTo(
-                            3 * Catalogue.Read().Sum(f => f.Parameters.Count)), "refused cases");
+            foreach (Catalogue.Filter filter in Catalogue.Read())
+                foreach (Catalogue.Parameter parameter in filter.Parameters)
+                    Assert.IsTrue(cases.Any(c => c.Export == filter.Name &&
+                                                 c.Parameter == parameter.Name && c.Refused),
+                                  filter.Name + "." + parameter.Name + " has a refused case");
             foreach (DomainCase c in cases)
             {
                 var binding = new Binding(c.Export);
