@@ -85,13 +85,13 @@ def python_file(catalogue: Catalogue) -> Generated:
 
 
 def test_table(catalogue: Catalogue) -> Generated:
-    """Per filter: its name, its C export's name and its parameters with their typical values
-    and the domain's bounds, for the tests and the benchmark."""
+    """Per filter: its name, its C export's name, the elements it may leave unwritten and its
+    parameters with their type, typical value and domain, for the tests and the benchmark."""
     lines = [generated_note("#"), '"""The filters, for the tests and the benchmark."""', "", "FILTERS = ["]
     for filter_ in catalogue.filters:
         parameters = ", ".join(f"({p.snake!r}, {python_type(p)!r}, {p.typical!r}, {tuple(p.domain)!r})"
                                for p in filter_.parameters)
-        lines.append(f"    ({filter_.snake!r}, {filter_.name!r}, [{parameters}]),")
+        lines.append(f"    ({filter_.snake!r}, {filter_.name!r}, {filter_.unwritten!r}, [{parameters}]),")
     lines += ["]"]
     return Generated("polars/tests/filters.py", "\n".join(lines) + "\n")
 
