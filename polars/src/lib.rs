@@ -6,7 +6,7 @@ use std::borrow::Cow;
 use std::collections::BTreeMap;
 
 use polars::prelude::*;
-use pyo3_polars::export::polars_arrow::bitmap::Bitmap;
+use pyo3_polars::export::polars_arrow::bitmap::{Bitmap, MutableBitmap};
 use pyo3_polars::PolarsAllocator;
 use seriesfilters::{Error, NanPolicy};
 use serde_pickle::{HashableValue, Value};
@@ -192,31 +192,33 @@ fn filtered(
 
     let validity = match arguments.nan {
         NanPolicy::Skip => {
-            if output.iter().any(|y| y.is_nan()) {
+            // A count, not an early exit, so that the pass runs on vector lanes.
+            if output.iter().filter(|y| y.is_nan()).count() > 0 {
                 Some(Bitmap::from_iter(output.iter().map(|y| !y.is_nan())))
             } else {
                 None
             }
         }
         NanPolicy::Propagate => {
-            let mut valid: Vec<bool> = values.iter().map(|x| x.is_some()).collect();
+            let nulls = values.downcast_iter().next().and_then(|a| a.validity().cloned());
             match unwritten {
-                Unwritten::None => {}
+                Unwritten::None => nulls,
+                Unwritten::First if output.is_empty() => nulls,
                 Unwritten::First => {
-                    if let Some(first) = valid.first_mut() {
-                        *first = false;
-                    }
+                    let mut valid = match nulls {
+                        Some(bitmap) => bitmap.make_mut(),
+                        None => MutableBitmap::from_len_set(output.len()),
+                    };
+                    valid.set(0, false);
+                    Some(valid.freeze())
                 }
                 Unwritten::AllWhenScaleZero => {
-                    if output.iter().all(|y| y.is_nan()) {
-                        valid.fill(false);
+                    if output.iter().filter(|y| y.is_nan()).count() == output.len() {
+                        Some(Bitmap::new_zeroed(output.len()))
+                    } else {
+                        nulls
                     }
                 }
-            }
-            if valid.iter().all(|v| *v) {
-                None
-            } else {
-                Some(Bitmap::from_iter(valid))
             }
         }
     };
