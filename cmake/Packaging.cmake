@@ -327,6 +327,15 @@ function(_seriesfilters_packages_target)
     message(STATUS "packages: no Rust crates (the Rust build is off, or its cargo cannot pack)")
   endif()
 
+  if(TARGET seriesfilters_polars_wheel)
+    # The polars plugin's wheel (polars/CMakeLists.txt).
+    get_property(polars_wheels GLOBAL PROPERTY SERIESFILTERS_POLARS_WHEELS)
+    seriesfilters_add_package(seriesfilters_polars_wheel DIRECTORY ${polars_wheels}
+                              NAMES "seriesfilters_polars-*.whl")
+  else()
+    message(STATUS "packages: no polars plugin wheel (the Rust build is off, or cargo is older than 1.85)")
+  endif()
+
   get_property(sdks GLOBAL PROPERTY SERIESFILTERS_WINDOWS_SDKS)
   if(NOT sdks)
     message(STATUS "packages: no Windows SDK zips (they come from the Windows cross builds, made "
