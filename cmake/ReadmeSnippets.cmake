@@ -89,7 +89,7 @@ endfunction()
 # that <python> imports; with DOCUMENT <file> (a page of docs/), each snippet of that page instead,
 # in a fresh directory of its own that has the project's data/ beside it, so that the files a
 # recipe writes stay there. FIXTURES: the test fixtures that set that up; ENVIRONMENT: name=value
-# settings for the tests.
+# settings for the tests. Snippets of the polars plugin are left to its own test.
 function(seriesfilters_readme_python_snippet_tests python)
   cmake_parse_arguments(PARSE_ARGV 1 snippet "" "DOCUMENT" "FIXTURES;ENVIRONMENT")
   if(snippet_DOCUMENT)
@@ -107,6 +107,11 @@ function(seriesfilters_readme_python_snippet_tests python)
   set(number 0)
   foreach(file IN LISTS snippets)
     math(EXPR number "${number} + 1")
+    # The polars plugin's snippets need its wheel: polars/ runs them (polars.readme).
+    file(READ ${file} source)
+    if(source MATCHES "import seriesfilters_polars")
+      continue()
+    endif()
     if(snippet_DOCUMENT)
       set(scratch ${PROJECT_BINARY_DIR}/docs/${page}_snippet_${number}.run)
       set(run "rm -rf \"$1\" && mkdir -p \"$1\" && ln -s \"$2/data\" \"$1/data\" && cd \"$1\"")
