@@ -263,14 +263,13 @@ def series_functions(f: Filter) -> list[str]:
               '    check::length("output", series.len(), output.len())?;',
               '    let count = check::count("series", series.len())?;',
               f"    let unwritten = Unwritten::{UNWRITTEN[f.unwritten]};",
-              "    series::prepare(unwritten, output);",
+              "    series::prepare(unwritten, nan, output);",
               "    let function = match nan {",
               f"        NanPolicy::Skip => sys::{name}SkipNaN,",
               f"        NanPolicy::Propagate => sys::{name},", "    };",
               "    // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the",
               "    // call reads series[0..count] and writes output[0..count] only.",
               f"    unsafe {{ function(series.as_ptr(), {values}, count, output.as_mut_ptr()) }};",
-              "    series::finish(unwritten, nan, series, output);",
               "    Ok(())", "}", ""]
     return lines
 
@@ -293,7 +292,7 @@ def many_function(f: Filter) -> list[str]:
     lines += [f"pub fn {s}_many<S: AsRef<[f32]>>(series: &[S], {slices}, nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {{",
               f'    {s}_slices("{s}_many", series.len(), {names})?;',
               f"    let unwritten = Unwritten::{UNWRITTEN[f.unwritten]};",
-              "    let mut lanes = Lanes::new(series, unwritten)?;",
+              "    let mut lanes = Lanes::new(series, unwritten, nan)?;",
               "    let outputs = lanes.output_pointers();",
               "    let function = match nan {",
               f"        NanPolicy::Skip => sys::{name}ManySkipNaN,",
@@ -305,7 +304,7 @@ def many_function(f: Filter) -> list[str]:
               "        function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),",
               "                 " + "".join(f"{n}.as_ptr(), " for n in names.split(", ")) + "outputs.as_ptr())",
               "    };",
-              "    Ok(lanes.finish(series, unwritten, nan))", "}", ""]
+              "    Ok(lanes.outputs)", "}", ""]
     return lines
 
 

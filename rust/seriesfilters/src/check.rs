@@ -14,7 +14,9 @@ fn refuse(function: &'static str, argument: &str, message: String) -> Error {
     }
 }
 
-/// A period: 32 bits, inside `[low, high]` (either end open when `None`).
+/// A period: 32 bits, inside `[low, high]` (either end open when `None`). The test that passes
+/// is inlined into the call; the refusal is made out of line, off the path of every call.
+#[inline]
 pub(crate) fn period(
     function: &'static str,
     argument: &str,
@@ -22,31 +24,33 @@ pub(crate) fn period(
     low: Option<i64>,
     high: Option<i64>,
 ) -> Result<i32, Error> {
-    let narrow = match i32::try_from(value) {
-        Ok(narrow) => narrow,
-        Err(_) => {
-            return Err(refuse(
-                function,
-                argument,
-                format!("must fit in 32 bits, got {value}"),
-            ))
+    match i32::try_from(value) {
+        Ok(narrow)
+            if low.map_or(true, |low| value >= low) && high.map_or(true, |high| value <= high) =>
+        {
+            Ok(narrow)
         }
+        _ => Err(period_refused(function, argument, value, low, high)),
+    }
+}
+
+#[cold]
+#[inline(never)]
+fn period_refused(
+    function: &'static str,
+    argument: &str,
+    value: i64,
+    low: Option<i64>,
+    high: Option<i64>,
+) -> Error {
+    let message = if i32::try_from(value).is_err() {
+        format!("must fit in 32 bits, got {value}")
+    } else if let Some(low) = low.filter(|&low| value < low) {
+        format!("must be at least {low}, got {value}")
+    } else {
+        format!("must be at most {}, got {value}", high.unwrap_or(i64::MAX))
     };
-    if let Some(low) = low.filter(|&low| value < low) {
-        return Err(refuse(
-            function,
-            argument,
-            format!("must be at least {low}, got {value}"),
-        ));
-    }
-    if let Some(high) = high.filter(|&high| value > high) {
-        return Err(refuse(
-            function,
-            argument,
-            format!("must be at most {high}, got {value}"),
-        ));
-    }
-    Ok(narrow)
+    refuse(function, argument, message)
 }
 
 /// A factor: a number, finite once rounded to `f32`, inside `[low, high]`.
@@ -132,23 +136,37 @@ pub(crate) fn factors(
 }
 
 /// A slice's length as the library's count: at most 2^31 - 1 elements.
+#[inline]
 pub(crate) fn count(argument: &str, length: usize) -> Result<i32, Error> {
-    i32::try_from(length).map_err(|_| Error::Argument {
+    i32::try_from(length).map_err(|_| too_long(argument, length))
+}
+
+#[cold]
+#[inline(never)]
+fn too_long(argument: &str, length: usize) -> Error {
+    Error::Argument {
         argument: argument.to_owned(),
         message: format!("at most 2^31 - 1 elements, got {length}"),
-    })
+    }
 }
 
 /// A slice that must hold `expected` elements.
+#[inline]
 pub(crate) fn length(argument: &str, expected: usize, found: usize) -> Result<(), Error> {
     if expected == found {
         Ok(())
     } else {
-        Err(Error::Length {
-            argument: argument.to_owned(),
-            expected,
-            found,
-        })
+        Err(wrong_length(argument, expected, found))
+    }
+}
+
+#[cold]
+#[inline(never)]
+fn wrong_length(argument: &str, expected: usize, found: usize) -> Error {
+    Error::Length {
+        argument: argument.to_owned(),
+        expected,
+        found,
     }
 }
 

@@ -90,7 +90,7 @@ pub fn band_pass_into(series: &[f32], hp_period: impl Into<i64>, lp_period: impl
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::None;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::BandPassSkipNaN,
         NanPolicy::Propagate => sys::BandPass,
@@ -98,7 +98,6 @@ pub fn band_pass_into(series: &[f32], hp_period: impl Into<i64>, lp_period: impl
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), hp_period, lp_period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -120,7 +119,7 @@ pub fn band_pass_into(series: &[f32], hp_period: impl Into<i64>, lp_period: impl
 pub fn band_pass_many<S: AsRef<[f32]>>(series: &[S], hp_periods: &[i32], lp_periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     band_pass_slices("band_pass_many", series.len(), hp_periods, lp_periods)?;
     let unwritten = Unwritten::None;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::BandPassManySkipNaN,
@@ -133,7 +132,7 @@ pub fn band_pass_many<S: AsRef<[f32]>>(series: &[S], hp_periods: &[i32], lp_peri
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  hp_periods.as_ptr(), lp_periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars BandPass takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -516,7 +515,7 @@ pub fn cybernetic_oscillator_into(series: &[f32], hp_period: impl Into<i64>, lp_
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::AllWhenScaleZero;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::CyberneticOscillatorSkipNaN,
         NanPolicy::Propagate => sys::CyberneticOscillator,
@@ -524,7 +523,6 @@ pub fn cybernetic_oscillator_into(series: &[f32], hp_period: impl Into<i64>, lp_
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), hp_period, lp_period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -546,7 +544,7 @@ pub fn cybernetic_oscillator_into(series: &[f32], hp_period: impl Into<i64>, lp_
 pub fn cybernetic_oscillator_many<S: AsRef<[f32]>>(series: &[S], hp_periods: &[i32], lp_periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     cybernetic_oscillator_slices("cybernetic_oscillator_many", series.len(), hp_periods, lp_periods)?;
     let unwritten = Unwritten::AllWhenScaleZero;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::CyberneticOscillatorManySkipNaN,
@@ -559,7 +557,7 @@ pub fn cybernetic_oscillator_many<S: AsRef<[f32]>>(series: &[S], hp_periods: &[i
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  hp_periods.as_ptr(), lp_periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars CyberneticOscillator takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -918,7 +916,7 @@ pub fn high_pass_into(series: &[f32], period: impl Into<i64>, nan: NanPolicy, ou
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::None;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::HighPassSkipNaN,
         NanPolicy::Propagate => sys::HighPass,
@@ -926,7 +924,6 @@ pub fn high_pass_into(series: &[f32], period: impl Into<i64>, nan: NanPolicy, ou
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -948,7 +945,7 @@ pub fn high_pass_into(series: &[f32], period: impl Into<i64>, nan: NanPolicy, ou
 pub fn high_pass_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     high_pass_slices("high_pass_many", series.len(), periods)?;
     let unwritten = Unwritten::None;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::HighPassManySkipNaN,
@@ -961,7 +958,7 @@ pub fn high_pass_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], nan: NanPo
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars HighPass takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -1336,7 +1333,7 @@ pub fn laguerre_filter_into(series: &[f32], gamma: impl Into<f64>, period: impl 
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::First;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::LaguerreFilterSkipNaN,
         NanPolicy::Propagate => sys::LaguerreFilter,
@@ -1344,7 +1341,6 @@ pub fn laguerre_filter_into(series: &[f32], gamma: impl Into<f64>, period: impl 
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), gamma, period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -1366,7 +1362,7 @@ pub fn laguerre_filter_into(series: &[f32], gamma: impl Into<f64>, period: impl 
 pub fn laguerre_filter_many<S: AsRef<[f32]>>(series: &[S], gammas: &[f32], periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     laguerre_filter_slices("laguerre_filter_many", series.len(), gammas, periods)?;
     let unwritten = Unwritten::First;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::LaguerreFilterManySkipNaN,
@@ -1379,7 +1375,7 @@ pub fn laguerre_filter_many<S: AsRef<[f32]>>(series: &[S], gammas: &[f32], perio
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  gammas.as_ptr(), periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars LaguerreFilter takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -1762,7 +1758,7 @@ pub fn laguerre_oscillator_into(series: &[f32], gamma: impl Into<f64>, period: i
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::AllWhenScaleZero;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::LaguerreOscillatorSkipNaN,
         NanPolicy::Propagate => sys::LaguerreOscillator,
@@ -1770,7 +1766,6 @@ pub fn laguerre_oscillator_into(series: &[f32], gamma: impl Into<f64>, period: i
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), gamma, period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -1792,7 +1787,7 @@ pub fn laguerre_oscillator_into(series: &[f32], gamma: impl Into<f64>, period: i
 pub fn laguerre_oscillator_many<S: AsRef<[f32]>>(series: &[S], gammas: &[f32], periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     laguerre_oscillator_slices("laguerre_oscillator_many", series.len(), gammas, periods)?;
     let unwritten = Unwritten::AllWhenScaleZero;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::LaguerreOscillatorManySkipNaN,
@@ -1805,7 +1800,7 @@ pub fn laguerre_oscillator_many<S: AsRef<[f32]>>(series: &[S], gammas: &[f32], p
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  gammas.as_ptr(), periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars LaguerreOscillator takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -2168,7 +2163,7 @@ pub fn one_euro_filter_into(series: &[f32], min_period: impl Into<i64>, beta: im
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::First;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::OneEuroFilterSkipNaN,
         NanPolicy::Propagate => sys::OneEuroFilter,
@@ -2176,7 +2171,6 @@ pub fn one_euro_filter_into(series: &[f32], min_period: impl Into<i64>, beta: im
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), min_period, beta, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -2198,7 +2192,7 @@ pub fn one_euro_filter_into(series: &[f32], min_period: impl Into<i64>, beta: im
 pub fn one_euro_filter_many<S: AsRef<[f32]>>(series: &[S], min_periods: &[i32], betas: &[f32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     one_euro_filter_slices("one_euro_filter_many", series.len(), min_periods, betas)?;
     let unwritten = Unwritten::First;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::OneEuroFilterManySkipNaN,
@@ -2211,7 +2205,7 @@ pub fn one_euro_filter_many<S: AsRef<[f32]>>(series: &[S], min_periods: &[i32], 
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  min_periods.as_ptr(), betas.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars OneEuroFilter takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -2570,7 +2564,7 @@ pub fn super_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPolic
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::None;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::SuperSmootherSkipNaN,
         NanPolicy::Propagate => sys::SuperSmoother,
@@ -2578,7 +2572,6 @@ pub fn super_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPolic
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -2600,7 +2593,7 @@ pub fn super_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPolic
 pub fn super_smoother_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     super_smoother_slices("super_smoother_many", series.len(), periods)?;
     let unwritten = Unwritten::None;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::SuperSmootherManySkipNaN,
@@ -2613,7 +2606,7 @@ pub fn super_smoother_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], nan: 
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars SuperSmoother takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).
@@ -2984,7 +2977,7 @@ pub fn ultimate_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPo
     check::length("output", series.len(), output.len())?;
     let count = check::count("series", series.len())?;
     let unwritten = Unwritten::None;
-    series::prepare(unwritten, output);
+    series::prepare(unwritten, nan, output);
     let function = match nan {
         NanPolicy::Skip => sys::UltimateSmootherSkipNaN,
         NanPolicy::Propagate => sys::UltimateSmoother,
@@ -2992,7 +2985,6 @@ pub fn ultimate_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPo
     // SAFETY: both slices hold `count` elements (checked above) and do not overlap; the
     // call reads series[0..count] and writes output[0..count] only.
     unsafe { function(series.as_ptr(), period, count, output.as_mut_ptr()) };
-    series::finish(unwritten, nan, series, output);
     Ok(())
 }
 
@@ -3014,7 +3006,7 @@ pub fn ultimate_smoother_into(series: &[f32], period: impl Into<i64>, nan: NanPo
 pub fn ultimate_smoother_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], nan: NanPolicy) -> Result<Vec<Vec<f32>>, Error> {
     ultimate_smoother_slices("ultimate_smoother_many", series.len(), periods)?;
     let unwritten = Unwritten::None;
-    let mut lanes = Lanes::new(series, unwritten)?;
+    let mut lanes = Lanes::new(series, unwritten, nan)?;
     let outputs = lanes.output_pointers();
     let function = match nan {
         NanPolicy::Skip => sys::UltimateSmootherManySkipNaN,
@@ -3027,7 +3019,7 @@ pub fn ultimate_smoother_many<S: AsRef<[f32]>>(series: &[S], periods: &[i32], na
         function(lanes.counts.len() as i32, lanes.inputs.as_ptr(), lanes.counts.as_ptr(),
                  periods.as_ptr(), outputs.as_ptr())
     };
-    Ok(lanes.finish(series, unwritten, nan))
+    Ok(lanes.outputs)
 }
 
 /// The bars UltimateSmoother takes to settle with these parameters, within `tolerance` (a fraction: 0.01 is 1%) of where it settles, both after a step from 100 to 110 and from the start of a series at 100 (the larger figure).

@@ -197,7 +197,11 @@ struct Lanes {
 }
 
 impl Lanes {
-    fn new<S: AsRef<[f32]>>(series: &[S], unwritten: series::Unwritten) -> Result<Self, Error> {
+    fn new<S: AsRef<[f32]>>(
+        series: &[S],
+        unwritten: series::Unwritten,
+        nan: NanPolicy,
+    ) -> Result<Self, Error> {
         check::count("series", series.len())?;
         let mut lanes = Lanes {
             inputs: Vec::with_capacity(series.len()),
@@ -211,7 +215,7 @@ impl Lanes {
                 .push(check::count(&format!("series[{index}]"), one.len())?);
             lanes.inputs.push(one.as_ptr());
             let mut output = series::zeroed(one.len());
-            series::prepare(unwritten, &mut output);
+            series::prepare(unwritten, nan, &mut output);
             lanes.outputs.push(output);
         }
         Ok(lanes)
@@ -222,17 +226,5 @@ impl Lanes {
             .iter_mut()
             .map(|output| output.as_mut_ptr())
             .collect()
-    }
-
-    fn finish<S: AsRef<[f32]>>(
-        mut self,
-        series: &[S],
-        unwritten: series::Unwritten,
-        nan: NanPolicy,
-    ) -> Vec<Vec<f32>> {
-        for (output, input) in self.outputs.iter_mut().zip(series) {
-            series::finish(unwritten, nan, input.as_ref(), output);
-        }
-        self.outputs
     }
 }
