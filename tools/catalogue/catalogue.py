@@ -58,6 +58,16 @@ def number_text(value: int | float) -> str:
     return repr(value)
 
 
+def range_text(bounds) -> str:
+    """A domain or sensible range in words, for docs tables: from 1, 0 to 1, up to 5, any."""
+    low, high = bounds
+    if high is None:
+        return "any" if low is None else f"from {number_text(low)}"
+    if low is None:
+        return f"up to {number_text(high)}"
+    return f"{number_text(low)} to {number_text(high)}"
+
+
 class Named:
     """A name in every naming convention, from the catalogue's own (SuperSmoother, hpPeriod)."""
 

@@ -6,7 +6,7 @@ from __future__ import annotations
 
 import json
 
-from catalogue import Catalogue, Filter, lock_text, number_text
+from catalogue import Catalogue, Filter, lock_text, number_text, range_text
 from outputs import Block, Generated, generated_note
 
 LINE = 100
@@ -185,19 +185,11 @@ def cmake_lists(catalogue: Catalogue) -> Generated:
     return Generated("src/generated/catalogue.cmake", "\n".join(lines) + "\n")
 
 
-def domain_text(domain) -> str:
-    """[1, null] -> from 1; [0, 1] -> 0 to 1."""
-    low, high = domain
-    if high is None:
-        return "any" if low is None else f"from {number_text(low)}"
-    return f"up to {number_text(high)}" if low is None else f"{number_text(low)} to {number_text(high)}"
-
-
 def readme_table(catalogue: Catalogue) -> Block:
     rows = ["| Filter | Parameters (typical value; domain) | What it computes | Left unwritten |",
             "|---|---|---|---|"]
     for f in catalogue.filters:
-        parameters = ", ".join(f"`{p.name}` ({number_text(p.typical)}; {domain_text(p.domain)})"
+        parameters = ", ".join(f"`{p.name}` ({number_text(p.typical)}; {range_text(p.domain)})"
                                for p in f.parameters)
         summary = f.summary.replace("|", "\\|")
         rows.append(f"| `{f.name}` | {parameters} | {summary} | {UNWRITTEN_TEXT[f.unwritten]} |")

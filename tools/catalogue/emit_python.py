@@ -7,7 +7,7 @@ from __future__ import annotations
 import json
 import re
 
-from catalogue import Catalogue, Filter, Parameter, number_text
+from catalogue import Catalogue, Filter, Parameter, number_text, range_text
 from outputs import Block, Generated, generated_note
 
 PACKAGE = "python/seriesfilters"
@@ -359,17 +359,6 @@ def stubs(catalogue: Catalogue) -> list[Generated]:
 
 # ---- docs/python.md ----
 
-def bounds_text(pair) -> str:
-    low, high = pair
-    if low is None and high is None:
-        return "any"
-    if high is None:
-        return f"from {number_text(low)}"
-    if low is None:
-        return f"up to {number_text(high)}"
-    return f"{number_text(low)} to {number_text(high)}"
-
-
 def docs_blocks(catalogue: Catalogue) -> list[Block]:
     rows = ["| function | stream and bank classes | parameters (typical values) | linear | "
             "first element written |", "|---|---|---|---|---|"]
@@ -382,8 +371,8 @@ def docs_blocks(catalogue: Catalogue) -> list[Block]:
                "|---|---|---|---|"]
     for p in catalogue.parameter_names():
         kind = "int (bars)" if p.is_period else "float"
-        domains.append(f"| `{p.snake}` | {kind} | {bounds_text(p.domain)} | "
-                       f"{bounds_text(p.sensible)} |")
+        domains.append(f"| `{p.snake}` | {kind} | {range_text(p.domain)} | "
+                       f"{range_text(p.sensible)} |")
     return [Block("docs/python.md", "python-filters", "\n".join(rows) + "\n"),
             Block("docs/python.md", "python-domains", "\n".join(domains) + "\n")]
 
