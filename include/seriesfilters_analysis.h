@@ -7,6 +7,12 @@
  *     elements taken out (its warm-up and the oscillators' window count the elements that are
  *     there). Infinite elements are data. The exports themselves let a NaN propagate.
  *
+ *   <Name>FromDouble(input, <parameters>, count, output) and <Name>SkipNaNFromDouble(...): the
+ *     export and <Name>SkipNaN on a series of doubles, each element rounded to the nearest float
+ *     as it is read: the bits the float functions give on the series rounded first, without a
+ *     pass (and an array) for the rounding. A double beyond the float range rounds to an
+ *     infinity; a NaN stays NaN (a gap for SkipNaNFromDouble).
+ *
  *   <Name>SettlingBars(<parameters>, tolerance): the bars the filter takes to settle, the larger
  *     of two figures measured as include/seriesfilters.h defines them, with tolerance as the
  *     fraction (0.01 for 1%): after a step from 100 to 110, the bars until every later value lies
@@ -99,6 +105,14 @@ SERIESFILTERS_API void SERIESFILTERS_CALL BandPassSkipNaN(
     const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* BandPassSkipNaNFn)(
     const float*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL BandPassFromDouble(
+    const double* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* BandPassFromDoubleFn)(
+    const double*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL BandPassSkipNaNFromDouble(
+    const double* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* BandPassSkipNaNFromDoubleFn)(
+    const double*, int32_t, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL BandPassSettlingBars(
     int32_t hpPeriod, int32_t lpPeriod, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* BandPassSettlingBarsFn)(int32_t, int32_t, double);
@@ -112,6 +126,14 @@ SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorSkipNaN(
     const float* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* CyberneticOscillatorSkipNaNFn)(
     const float*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorFromDouble(
+    const double* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorFromDoubleFn)(
+    const double*, int32_t, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL CyberneticOscillatorSkipNaNFromDouble(
+    const double* input, int32_t hpPeriod, int32_t lpPeriod, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* CyberneticOscillatorSkipNaNFromDoubleFn)(
+    const double*, int32_t, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL CyberneticOscillatorSettlingBars(
     int32_t hpPeriod, int32_t lpPeriod, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* CyberneticOscillatorSettlingBarsFn)(int32_t, int32_t, double);
@@ -124,6 +146,13 @@ typedef int32_t(SERIESFILTERS_CALL* CyberneticOscillatorResponseFn)(
 SERIESFILTERS_API void SERIESFILTERS_CALL HighPassSkipNaN(
     const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* HighPassSkipNaNFn)(const float*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* HighPassFromDoubleFn)(const double*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL HighPassSkipNaNFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* HighPassSkipNaNFromDoubleFn)(
+    const double*, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassSettlingBars(int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* HighPassSettlingBarsFn)(int32_t, double);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL HighPassResponse(
@@ -136,6 +165,14 @@ SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterSkipNaN(
     const float* input, float gamma, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* LaguerreFilterSkipNaNFn)(
     const float*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterFromDouble(
+    const double* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreFilterFromDoubleFn)(
+    const double*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreFilterSkipNaNFromDouble(
+    const double* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreFilterSkipNaNFromDoubleFn)(
+    const double*, float, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreFilterSettlingBars(
     float gamma, int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* LaguerreFilterSettlingBarsFn)(float, int32_t, double);
@@ -149,6 +186,14 @@ SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorSkipNaN(
     const float* input, float gamma, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* LaguerreOscillatorSkipNaNFn)(
     const float*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorFromDouble(
+    const double* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorFromDoubleFn)(
+    const double*, float, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL LaguerreOscillatorSkipNaNFromDouble(
+    const double* input, float gamma, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* LaguerreOscillatorSkipNaNFromDoubleFn)(
+    const double*, float, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL LaguerreOscillatorSettlingBars(
     float gamma, int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* LaguerreOscillatorSettlingBarsFn)(float, int32_t, double);
@@ -162,6 +207,14 @@ SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterSkipNaN(
     const float* input, int32_t minPeriod, float beta, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* OneEuroFilterSkipNaNFn)(
     const float*, int32_t, float, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterFromDouble(
+    const double* input, int32_t minPeriod, float beta, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* OneEuroFilterFromDoubleFn)(
+    const double*, int32_t, float, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL OneEuroFilterSkipNaNFromDouble(
+    const double* input, int32_t minPeriod, float beta, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* OneEuroFilterSkipNaNFromDoubleFn)(
+    const double*, int32_t, float, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL OneEuroFilterSettlingBars(
     int32_t minPeriod, float beta, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* OneEuroFilterSettlingBarsFn)(int32_t, float, double);
@@ -174,6 +227,14 @@ typedef int32_t(SERIESFILTERS_CALL* OneEuroFilterResponseFn)(
 SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherSkipNaN(
     const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* SuperSmootherSkipNaNFn)(const float*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* SuperSmootherFromDoubleFn)(
+    const double*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL SuperSmootherSkipNaNFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* SuperSmootherSkipNaNFromDoubleFn)(
+    const double*, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL SuperSmootherSettlingBars(
     int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* SuperSmootherSettlingBarsFn)(int32_t, double);
@@ -186,6 +247,14 @@ typedef int32_t(SERIESFILTERS_CALL* SuperSmootherResponseFn)(
 SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherSkipNaN(
     const float* input, int32_t period, int32_t count, float* output);
 typedef void(SERIESFILTERS_CALL* UltimateSmootherSkipNaNFn)(const float*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* UltimateSmootherFromDoubleFn)(
+    const double*, int32_t, int32_t, float*);
+SERIESFILTERS_API void SERIESFILTERS_CALL UltimateSmootherSkipNaNFromDouble(
+    const double* input, int32_t period, int32_t count, float* output);
+typedef void(SERIESFILTERS_CALL* UltimateSmootherSkipNaNFromDoubleFn)(
+    const double*, int32_t, int32_t, float*);
 SERIESFILTERS_API int32_t SERIESFILTERS_CALL UltimateSmootherSettlingBars(
     int32_t period, double tolerance);
 typedef int32_t(SERIESFILTERS_CALL* UltimateSmootherSettlingBarsFn)(int32_t, double);

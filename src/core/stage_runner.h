@@ -17,6 +17,9 @@
 // - every output element is stored once, and every input element is read before the output
 //   element of the same index is stored and never again, so `output` may be `input`.
 //
+// The runners read float or double series (SeriesElement): a double is rounded to the nearest
+// float as it is read (ElementOf), which gives the bits of the series rounded beforehand.
+//
 // A stage's values are of its Lanes' types (core/numeric.h's OneLane for one series), which
 // satisfy LaneTypes: its elements are of type Float. The runners here take one series; the
 // companion library (src/ext/) runs the same stages one element at a time (stream.h) and on
@@ -207,6 +210,14 @@ auto ChainStep(StageChain<Stages...>& chain, auto x) {
 
 }  // namespace pipeline_detail
 
+// What a series given to a runner may hold, and its element i as the stages take it.
+template <class T>
+concept SeriesElement = std::same_as<T, float> || std::same_as<T, double>;
+template <SeriesElement T>
+[[gnu::always_inline]] inline float ElementOf(const T* input, int32_t i) {
+  return static_cast<float>(input[i]);
+}
+
 // Element i of the pipeline, for input element x.
 template <class Float>
 struct PipelineElement {
@@ -238,18 +249,18 @@ constexpr Float StoredElement(Float y, ElementSource source) {
 // element that is to be written to store(i, y, source). The stages carry on from where an earlier
 // range stopped. Running the stages interleaved gives the same bits as running each over the
 // whole series before the next, while the processor overlaps their recursions.
-template <FilterPipeline P, class Store>
-[[gnu::always_inline]] inline void RunOver(P& pipeline, const float* input, int32_t begin,
-                                           int32_t end, Store&& store) {
+template <FilterPipeline P, SeriesElement T, class Store>
+[[gnu::always_inline]] inline void RunOver(P& pipeline, const T* input, int32_t begin, int32_t end,
+                                           Store&& store) {
   // A local copy, whose members the compiler can keep in registers across the loop: the caller's
   // pipeline might otherwise share memory with the output, as far as it can tell.
   P here = pipeline;
   int32_t i = begin;
   for (; i < end && i < P::kWarmUp; ++i) {
-    const PipelineElement<float> element = NextElement(here, i, input[i]);
+    const PipelineElement<float> element = NextElement(here, i, ElementOf(input, i));
     if (element.written) store(i, element.value, element.source);
   }
-  for (; i < end; ++i) store(i, NextStep(here, input[i]), ElementSource::kStep);
+  for (; i < end; ++i) store(i, NextStep(here, ElementOf(input, i)), ElementSource::kStep);
   pipeline = here;
 }
 
@@ -258,8 +269,8 @@ template <FilterPipeline P, class Store>
 // wait on the stack until their scale is known (nothing is written when there is none); then the
 // stages carry on from where they stopped, a block at a time into a buffer on the stack, and each
 // block is divided into the output, a loop the compiler turns into vector divisions.
-template <FilterPipeline P>
-void RunNormalisedByRms(P pipeline, const float* input, int32_t count, float* output) {
+template <FilterPipeline P, SeriesElement T>
+void RunNormalisedByRms(P pipeline, const T* input, int32_t count, float* output) {
   float window[kRmsWindow];
   const int32_t leading = std::clamp(count, 0, kRmsWindow);
   RunOver(pipeline, input, 0, leading,
@@ -294,8 +305,8 @@ concept SplitStepStage = FilterStage<S> && requires(S stage, typename S::Float x
 // vectorises, instead of a test per element in the recursion's loop. Each input element is still
 // read before the output element of its index is stored, and never again; each output element is
 // stored once.
-template <FilterPipeline P>
-void RunLeadingAhead(P pipeline, const float* input, int32_t count, float* output) {
+template <FilterPipeline P, SeriesElement T>
+void RunLeadingAhead(P pipeline, const T* input, int32_t count, float* output) {
   const int32_t warmUp = std::clamp(count, 0, P::kWarmUp);
   RunOver(pipeline, input, 0, warmUp, [output](int32_t i, float y, ElementSource source) {
     output[i] = StoredElement(y, source);
@@ -304,13 +315,13 @@ void RunLeadingAhead(P pipeline, const float* input, int32_t count, float* outpu
   typename P::Last stage = pipeline.stages.stage;
   constexpr int32_t kBlock = 256;
   float block[kBlock];
-  auto next = stage.LeadStep(input[warmUp]);
+  auto next = stage.LeadStep(ElementOf(input, warmUp));
   for (int32_t begin = warmUp; begin < count;) {
     const int32_t end = count - begin > kBlock ? begin + kBlock : count;
     const int32_t led = end < count ? end : count - 1;  // the elements whose successor is led
     for (int32_t i = begin; i < led; ++i) {
       const auto lead = next;
-      next = stage.LeadStep(input[i + 1]);
+      next = stage.LeadStep(ElementOf(input, i + 1));
       block[i - begin] = stage.FollowStep(lead);
     }
     if (led < end) block[led - begin] = stage.FollowStep(next);  // the last element
@@ -319,8 +330,8 @@ void RunLeadingAhead(P pipeline, const float* input, int32_t count, float* outpu
   }
 }
 
-template <FilterPipeline P>
-void Run(P pipeline, const float* input, int32_t count, float* output) {
+template <FilterPipeline P, SeriesElement T>
+void Run(P pipeline, const T* input, int32_t count, float* output) {
   if constexpr (P::kNormalised) {
     RunNormalisedByRms(pipeline, input, count, output);
   } else if constexpr (P::kStages == 1 && SplitStepStage<typename P::Last>) {

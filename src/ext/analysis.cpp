@@ -398,6 +398,22 @@ extern "C" {
                                       SERIESFILTERS_PASS, __VA_ARGS__)),                           \
                                   input, count, output);                                           \
   }                                                                                                \
+  void SERIESFILTERS_CALL Name##FromDouble(                                                        \
+      const double* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),       \
+      int32_t count, float* output) {                                                              \
+    const seriesfilters::DefaultFloatingPoint environment;                                         \
+    seriesfilters::Run(seriesfilters::Name##Pipeline(                                              \
+                           SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__)),         \
+                       input, count, output);                                                      \
+  }                                                                                                \
+  void SERIESFILTERS_CALL Name##SkipNaNFromDouble(                                                 \
+      const double* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),       \
+      int32_t count, float* output) {                                                              \
+    const seriesfilters::DefaultFloatingPoint environment;                                         \
+    seriesfilters::RunSkippingNaN(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(      \
+                                      SERIESFILTERS_PASS, __VA_ARGS__)),                           \
+                                  input, count, output);                                           \
+  }                                                                                                \
   int32_t SERIESFILTERS_CALL Name##SettlingBars(                                                   \
       SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), double tolerance) {        \
     const seriesfilters::DefaultFloatingPoint environment;                                         \
@@ -415,6 +431,10 @@ extern "C" {
   }                                                                                                \
   static_assert(std::is_same_v<Name##SkipNaNFn, decltype(&Name##SkipNaN)>,                         \
                 "the header's " #Name "SkipNaNFn differs");                                        \
+  static_assert(std::is_same_v<Name##FromDoubleFn, decltype(&Name##FromDouble)>,                   \
+                "the header's " #Name "FromDoubleFn differs");                                     \
+  static_assert(std::is_same_v<Name##SkipNaNFromDoubleFn, decltype(&Name##SkipNaNFromDouble)>,     \
+                "the header's " #Name "SkipNaNFromDoubleFn differs");                              \
   static_assert(std::is_same_v<Name##SettlingBarsFn, decltype(&Name##SettlingBars)>,               \
                 "the header's " #Name "SettlingBarsFn differs");                                   \
   static_assert(std::is_same_v<Name##ResponseFn, decltype(&Name##Response)>,                       \

@@ -26,7 +26,8 @@ struct Gaps {
 // its elements, which compilers make vector compares of. An element-by-element scan that stops at
 // the first NaN runs at one element a cycle at best, and its speed hangs on where the linker puts
 // the loop (1.7 times slower across a 64-byte line on Zen 3).
-inline Gaps GapsOf(const float* input, int32_t count) {
+template <SeriesElement T>
+Gaps GapsOf(const T* input, int32_t count) {
   int32_t i = 0;
   while (i < count && input[i] != input[i]) ++i;
   const int32_t leading = i;
@@ -42,8 +43,8 @@ inline Gaps GapsOf(const float* input, int32_t count) {
   return {leading, false};
 }
 
-template <FilterPipeline P>
-void RunSkippingNaN(P pipeline, const float* input, int32_t count, float* output) {
+template <FilterPipeline P, SeriesElement T>
+void RunSkippingNaN(P pipeline, const T* input, int32_t count, float* output) {
   const Gaps gaps = GapsOf(input, count);
   if (!gaps.inside) {
     if (gaps.leading < count) {
@@ -57,7 +58,7 @@ void RunSkippingNaN(P pipeline, const float* input, int32_t count, float* output
   int32_t i = gaps.leading;
   if constexpr (!P::kNormalised) {
     for (; i < count; ++i) {
-      const float x = input[i];
+      const float x = ElementOf(input, i);
       if (x != x) continue;
       const PipelineElement<float> element = NextElement(pipeline, index(), x);
       ++present;
@@ -68,7 +69,7 @@ void RunSkippingNaN(P pipeline, const float* input, int32_t count, float* output
     float window[kRmsWindow] = {};
     int32_t places[kRmsWindow];
     for (; i < count && present < kRmsWindow; ++i) {
-      const float x = input[i];
+      const float x = ElementOf(input, i);
       if (x != x) continue;
       window[present] = NextElement(pipeline, index(), x).value;
       places[present] = i;
@@ -78,7 +79,7 @@ void RunSkippingNaN(P pipeline, const float* input, int32_t count, float* output
     if (!scale.present) return;
     for (int32_t k = 0; k < present; ++k) output[places[k]] = StoredValue(window[k] / scale.value);
     for (; i < count; ++i) {
-      const float x = input[i];
+      const float x = ElementOf(input, i);
       if (x != x) continue;
       output[i] = StoredValue(NextElement(pipeline, kRmsWindow, x).value / scale.value);
     }

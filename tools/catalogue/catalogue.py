@@ -159,6 +159,7 @@ def _arrays(filter_: Filter) -> list[tuple[str, str]]:
 
 
 SERIES = [("const float*", "input")]
+DOUBLE_SERIES = [("const double*", "input")]
 SERIES_END = [("int32_t", "count"), ("float*", "output")]
 MANY_START = [("int32_t", "seriesCount"), ("const float* const*", "inputs"),
               ("const int32_t*", "counts")]
@@ -181,6 +182,10 @@ FAMILIES = (
      lambda f: [("SeriesFilterBank*", "bank"), ("int32_t", "symbols")] + _arrays(f)),
     ("analysis", "SkipNaN", "seriesfilters_analysis.h", "SkipNaNFn", "void",
      lambda f: SERIES + _own(f) + SERIES_END),
+    ("analysis", "FromDouble", "seriesfilters_analysis.h", "FromDoubleFn", "void",
+     lambda f: DOUBLE_SERIES + _own(f) + SERIES_END),
+    ("analysis", "SkipNaNFromDouble", "seriesfilters_analysis.h", "SkipNaNFromDoubleFn", "void",
+     lambda f: DOUBLE_SERIES + _own(f) + SERIES_END),
     ("analysis", "SettlingBars", "seriesfilters_analysis.h", "SettlingBarsFn", "int32_t",
      lambda f: _own(f) + [("double", "tolerance")]),
     ("analysis", "Response", "seriesfilters_analysis.h", "ResponseFn", "int32_t",

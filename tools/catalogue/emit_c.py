@@ -81,7 +81,7 @@ def header_blocks(catalogue: Catalogue) -> list[Block]:
         banks.append(declaration(function_of(catalogue, f, "BankInit")))
     analysis = []
     for f in filters:
-        for suffix in ("SkipNaN", "SettlingBars", "Response"):
+        for suffix in ("SkipNaN", "FromDouble", "SkipNaNFromDouble", "SettlingBars", "Response"):
             function = function_of(catalogue, f, suffix)
             analysis += [declaration(function), pointer_type(function)]
         analysis.append("")

@@ -91,6 +91,10 @@ extern "C" {
     /// See include/seriesfilters_analysis.h.
     pub fn BandPassSkipNaN(input: *const f32, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
+    pub fn BandPassFromDouble(input: *const f64, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn BandPassSkipNaNFromDouble(input: *const f64, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
     pub fn BandPassSettlingBars(hp_period: i32, lp_period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn BandPassResponse(hp_period: i32, lp_period: i32, count: i32, periods: *const f64, gains: *mut f64, phases: *mut f64, delays: *mut f64) -> i32;
@@ -109,6 +113,10 @@ extern "C" {
     pub fn CyberneticOscillatorBankInit(bank: *mut SeriesFilterBank, symbols: i32, hp_periods: *const i32, lp_periods: *const i32) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn CyberneticOscillatorSkipNaN(input: *const f32, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn CyberneticOscillatorFromDouble(input: *const f64, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn CyberneticOscillatorSkipNaNFromDouble(input: *const f64, hp_period: i32, lp_period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
     pub fn CyberneticOscillatorSettlingBars(hp_period: i32, lp_period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
@@ -129,6 +137,10 @@ extern "C" {
     /// See include/seriesfilters_analysis.h.
     pub fn HighPassSkipNaN(input: *const f32, period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
+    pub fn HighPassFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn HighPassSkipNaNFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
     pub fn HighPassSettlingBars(period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn HighPassResponse(period: i32, count: i32, periods: *const f64, gains: *mut f64, phases: *mut f64, delays: *mut f64) -> i32;
@@ -147,6 +159,10 @@ extern "C" {
     pub fn LaguerreFilterBankInit(bank: *mut SeriesFilterBank, symbols: i32, gammas: *const f32, periods: *const i32) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn LaguerreFilterSkipNaN(input: *const f32, gamma: f32, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn LaguerreFilterFromDouble(input: *const f64, gamma: f32, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn LaguerreFilterSkipNaNFromDouble(input: *const f64, gamma: f32, period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
     pub fn LaguerreFilterSettlingBars(gamma: f32, period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
@@ -167,6 +183,10 @@ extern "C" {
     /// See include/seriesfilters_analysis.h.
     pub fn LaguerreOscillatorSkipNaN(input: *const f32, gamma: f32, period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
+    pub fn LaguerreOscillatorFromDouble(input: *const f64, gamma: f32, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn LaguerreOscillatorSkipNaNFromDouble(input: *const f64, gamma: f32, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
     pub fn LaguerreOscillatorSettlingBars(gamma: f32, period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn LaguerreOscillatorResponse(gamma: f32, period: i32, count: i32, periods: *const f64, gains: *mut f64, phases: *mut f64, delays: *mut f64) -> i32;
@@ -185,6 +205,10 @@ extern "C" {
     pub fn OneEuroFilterBankInit(bank: *mut SeriesFilterBank, symbols: i32, min_periods: *const i32, betas: *const f32) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn OneEuroFilterSkipNaN(input: *const f32, min_period: i32, beta: f32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn OneEuroFilterFromDouble(input: *const f64, min_period: i32, beta: f32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn OneEuroFilterSkipNaNFromDouble(input: *const f64, min_period: i32, beta: f32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
     pub fn OneEuroFilterSettlingBars(min_period: i32, beta: f32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
@@ -205,6 +229,10 @@ extern "C" {
     /// See include/seriesfilters_analysis.h.
     pub fn SuperSmootherSkipNaN(input: *const f32, period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
+    pub fn SuperSmootherFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn SuperSmootherSkipNaNFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
     pub fn SuperSmootherSettlingBars(period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn SuperSmootherResponse(period: i32, count: i32, periods: *const f64, gains: *mut f64, phases: *mut f64, delays: *mut f64) -> i32;
@@ -223,6 +251,10 @@ extern "C" {
     pub fn UltimateSmootherBankInit(bank: *mut SeriesFilterBank, symbols: i32, periods: *const i32) -> i32;
     /// See include/seriesfilters_analysis.h.
     pub fn UltimateSmootherSkipNaN(input: *const f32, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn UltimateSmootherFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
+    /// See include/seriesfilters_analysis.h.
+    pub fn UltimateSmootherSkipNaNFromDouble(input: *const f64, period: i32, count: i32, output: *mut f32);
     /// See include/seriesfilters_analysis.h.
     pub fn UltimateSmootherSettlingBars(period: i32, tolerance: f64) -> i32;
     /// See include/seriesfilters_analysis.h.
@@ -287,6 +319,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "BandPassBankBytes",
     "BandPassBankInit",
     "BandPassSkipNaN",
+    "BandPassFromDouble",
+    "BandPassSkipNaNFromDouble",
     "BandPassSettlingBars",
     "BandPassResponse",
     "CyberneticOscillator",
@@ -296,6 +330,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "CyberneticOscillatorBankBytes",
     "CyberneticOscillatorBankInit",
     "CyberneticOscillatorSkipNaN",
+    "CyberneticOscillatorFromDouble",
+    "CyberneticOscillatorSkipNaNFromDouble",
     "CyberneticOscillatorSettlingBars",
     "CyberneticOscillatorResponse",
     "HighPass",
@@ -305,6 +341,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "HighPassBankBytes",
     "HighPassBankInit",
     "HighPassSkipNaN",
+    "HighPassFromDouble",
+    "HighPassSkipNaNFromDouble",
     "HighPassSettlingBars",
     "HighPassResponse",
     "LaguerreFilter",
@@ -314,6 +352,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "LaguerreFilterBankBytes",
     "LaguerreFilterBankInit",
     "LaguerreFilterSkipNaN",
+    "LaguerreFilterFromDouble",
+    "LaguerreFilterSkipNaNFromDouble",
     "LaguerreFilterSettlingBars",
     "LaguerreFilterResponse",
     "LaguerreOscillator",
@@ -323,6 +363,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "LaguerreOscillatorBankBytes",
     "LaguerreOscillatorBankInit",
     "LaguerreOscillatorSkipNaN",
+    "LaguerreOscillatorFromDouble",
+    "LaguerreOscillatorSkipNaNFromDouble",
     "LaguerreOscillatorSettlingBars",
     "LaguerreOscillatorResponse",
     "OneEuroFilter",
@@ -332,6 +374,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "OneEuroFilterBankBytes",
     "OneEuroFilterBankInit",
     "OneEuroFilterSkipNaN",
+    "OneEuroFilterFromDouble",
+    "OneEuroFilterSkipNaNFromDouble",
     "OneEuroFilterSettlingBars",
     "OneEuroFilterResponse",
     "SuperSmoother",
@@ -341,6 +385,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "SuperSmootherBankBytes",
     "SuperSmootherBankInit",
     "SuperSmootherSkipNaN",
+    "SuperSmootherFromDouble",
+    "SuperSmootherSkipNaNFromDouble",
     "SuperSmootherSettlingBars",
     "SuperSmootherResponse",
     "UltimateSmoother",
@@ -350,6 +396,8 @@ pub const FUNCTION_NAMES: &[&str] = &[
     "UltimateSmootherBankBytes",
     "UltimateSmootherBankInit",
     "UltimateSmootherSkipNaN",
+    "UltimateSmootherFromDouble",
+    "UltimateSmootherSkipNaNFromDouble",
     "UltimateSmootherSettlingBars",
     "UltimateSmootherResponse",
     "SeriesFilterBankBars",
@@ -386,6 +434,10 @@ pub mod pointers {
     pub type BandPassManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const i32, *const *mut f32);
     /// A pointer to `BandPassSkipNaN`.
     pub type BandPassSkipNaNFn = unsafe extern "C" fn(*const f32, i32, i32, i32, *mut f32);
+    /// A pointer to `BandPassFromDouble`.
+    pub type BandPassFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, i32, *mut f32);
+    /// A pointer to `BandPassSkipNaNFromDouble`.
+    pub type BandPassSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, i32, *mut f32);
     /// A pointer to `BandPassSettlingBars`.
     pub type BandPassSettlingBarsFn = unsafe extern "C" fn(i32, i32, f64) -> i32;
     /// A pointer to `BandPassResponse`.
@@ -396,6 +448,10 @@ pub mod pointers {
     pub type CyberneticOscillatorManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const i32, *const *mut f32);
     /// A pointer to `CyberneticOscillatorSkipNaN`.
     pub type CyberneticOscillatorSkipNaNFn = unsafe extern "C" fn(*const f32, i32, i32, i32, *mut f32);
+    /// A pointer to `CyberneticOscillatorFromDouble`.
+    pub type CyberneticOscillatorFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, i32, *mut f32);
+    /// A pointer to `CyberneticOscillatorSkipNaNFromDouble`.
+    pub type CyberneticOscillatorSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, i32, *mut f32);
     /// A pointer to `CyberneticOscillatorSettlingBars`.
     pub type CyberneticOscillatorSettlingBarsFn = unsafe extern "C" fn(i32, i32, f64) -> i32;
     /// A pointer to `CyberneticOscillatorResponse`.
@@ -406,6 +462,10 @@ pub mod pointers {
     pub type HighPassManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const *mut f32);
     /// A pointer to `HighPassSkipNaN`.
     pub type HighPassSkipNaNFn = unsafe extern "C" fn(*const f32, i32, i32, *mut f32);
+    /// A pointer to `HighPassFromDouble`.
+    pub type HighPassFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
+    /// A pointer to `HighPassSkipNaNFromDouble`.
+    pub type HighPassSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
     /// A pointer to `HighPassSettlingBars`.
     pub type HighPassSettlingBarsFn = unsafe extern "C" fn(i32, f64) -> i32;
     /// A pointer to `HighPassResponse`.
@@ -416,6 +476,10 @@ pub mod pointers {
     pub type LaguerreFilterManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const f32, *const i32, *const *mut f32);
     /// A pointer to `LaguerreFilterSkipNaN`.
     pub type LaguerreFilterSkipNaNFn = unsafe extern "C" fn(*const f32, f32, i32, i32, *mut f32);
+    /// A pointer to `LaguerreFilterFromDouble`.
+    pub type LaguerreFilterFromDoubleFn = unsafe extern "C" fn(*const f64, f32, i32, i32, *mut f32);
+    /// A pointer to `LaguerreFilterSkipNaNFromDouble`.
+    pub type LaguerreFilterSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, f32, i32, i32, *mut f32);
     /// A pointer to `LaguerreFilterSettlingBars`.
     pub type LaguerreFilterSettlingBarsFn = unsafe extern "C" fn(f32, i32, f64) -> i32;
     /// A pointer to `LaguerreFilterResponse`.
@@ -426,6 +490,10 @@ pub mod pointers {
     pub type LaguerreOscillatorManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const f32, *const i32, *const *mut f32);
     /// A pointer to `LaguerreOscillatorSkipNaN`.
     pub type LaguerreOscillatorSkipNaNFn = unsafe extern "C" fn(*const f32, f32, i32, i32, *mut f32);
+    /// A pointer to `LaguerreOscillatorFromDouble`.
+    pub type LaguerreOscillatorFromDoubleFn = unsafe extern "C" fn(*const f64, f32, i32, i32, *mut f32);
+    /// A pointer to `LaguerreOscillatorSkipNaNFromDouble`.
+    pub type LaguerreOscillatorSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, f32, i32, i32, *mut f32);
     /// A pointer to `LaguerreOscillatorSettlingBars`.
     pub type LaguerreOscillatorSettlingBarsFn = unsafe extern "C" fn(f32, i32, f64) -> i32;
     /// A pointer to `LaguerreOscillatorResponse`.
@@ -436,6 +504,10 @@ pub mod pointers {
     pub type OneEuroFilterManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const f32, *const *mut f32);
     /// A pointer to `OneEuroFilterSkipNaN`.
     pub type OneEuroFilterSkipNaNFn = unsafe extern "C" fn(*const f32, i32, f32, i32, *mut f32);
+    /// A pointer to `OneEuroFilterFromDouble`.
+    pub type OneEuroFilterFromDoubleFn = unsafe extern "C" fn(*const f64, i32, f32, i32, *mut f32);
+    /// A pointer to `OneEuroFilterSkipNaNFromDouble`.
+    pub type OneEuroFilterSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, f32, i32, *mut f32);
     /// A pointer to `OneEuroFilterSettlingBars`.
     pub type OneEuroFilterSettlingBarsFn = unsafe extern "C" fn(i32, f32, f64) -> i32;
     /// A pointer to `OneEuroFilterResponse`.
@@ -446,6 +518,10 @@ pub mod pointers {
     pub type SuperSmootherManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const *mut f32);
     /// A pointer to `SuperSmootherSkipNaN`.
     pub type SuperSmootherSkipNaNFn = unsafe extern "C" fn(*const f32, i32, i32, *mut f32);
+    /// A pointer to `SuperSmootherFromDouble`.
+    pub type SuperSmootherFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
+    /// A pointer to `SuperSmootherSkipNaNFromDouble`.
+    pub type SuperSmootherSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
     /// A pointer to `SuperSmootherSettlingBars`.
     pub type SuperSmootherSettlingBarsFn = unsafe extern "C" fn(i32, f64) -> i32;
     /// A pointer to `SuperSmootherResponse`.
@@ -456,6 +532,10 @@ pub mod pointers {
     pub type UltimateSmootherManyFn = unsafe extern "C" fn(i32, *const *const f32, *const i32, *const i32, *const *mut f32);
     /// A pointer to `UltimateSmootherSkipNaN`.
     pub type UltimateSmootherSkipNaNFn = unsafe extern "C" fn(*const f32, i32, i32, *mut f32);
+    /// A pointer to `UltimateSmootherFromDouble`.
+    pub type UltimateSmootherFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
+    /// A pointer to `UltimateSmootherSkipNaNFromDouble`.
+    pub type UltimateSmootherSkipNaNFromDoubleFn = unsafe extern "C" fn(*const f64, i32, i32, *mut f32);
     /// A pointer to `UltimateSmootherSettlingBars`.
     pub type UltimateSmootherSettlingBarsFn = unsafe extern "C" fn(i32, f64) -> i32;
     /// A pointer to `UltimateSmootherResponse`.

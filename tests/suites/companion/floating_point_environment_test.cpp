@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "double_calls.h"
 #include "ext/many.h"
 #include "float_bits.h"
 #include "many_checks.h"
@@ -106,6 +107,31 @@ TEST_P(EnvironmentTest, ExportsGiveTheDefaultBits) {
       });
       EXPECT_TRUE(handedBack) << NameOf(which);
       ASSERT_TRUE(SameBits(output, expected)) << NameOf(which) << ", " << input.size();
+    }
+  }
+}
+
+// Doubles between two floats, which the rounding mode rounds one way or the other, and at the
+// float's subnormals, which flush-to-zero flushes: rounded as in the default settings.
+TEST_P(EnvironmentTest, DoubleInputIsRoundedAsByDefault) {
+  const Environment& environment = GetParam();
+  for (const std::vector<float>& floats : Series()) {
+    std::vector<double> input(floats.begin(), floats.end());
+    for (std::size_t i = 0; i < input.size(); ++i)
+      input[i] *= i % 2 ? 1.0 + 0x1p-30 : 1.0 - 0x1p-30;
+    const auto count = static_cast<int32_t>(input.size());
+    for (const Export which : kAllExports) {
+      for (const bool skip : {false, true}) {
+        std::vector<float> expected(input.size(), kUntouched);
+        CallFromDouble(which, skip, {}, input.data(), count, expected.data());
+        std::vector<float> output(input.size(), kUntouched);
+        const bool handedBack = HandsBackSettings(environment, [&] {
+          CallFromDouble(which, skip, {}, input.data(), count, output.data());
+        });
+        EXPECT_TRUE(handedBack) << NameOf(which);
+        ASSERT_TRUE(SameBits(output, expected))
+            << NameOf(which) << (skip ? ", skipping gaps, " : ", ") << input.size();
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank_checks.h"
+#include "double_calls.h"
 #include "ext/many.h"
 #include "float_bits.h"
 #include "random_cases.h"
@@ -127,6 +128,52 @@ TEST_P(GapsTest, WholeSeriesAndStreams) {
       ASSERT_TRUE(SameBits(a, b)) << NameOf(which) << ", trial " << trial << ", bar " << i;
     }
     ASSERT_EQ(SeriesFilterStreamBars(&stream), numbers);
+  }
+}
+
+// Doubles are rounded to the nearest float as they are read: the bits of the float forms on the
+// rounded series, for doubles between floats, beyond the float range, below its smallest
+// subnormal, and NaN (gaps for the skipping form).
+TEST_P(GapsTest, DoubleInputIsRoundedAsRead) {
+  const Export which = GetParam();
+  RandomCases cases(700u + static_cast<unsigned>(which));
+  std::mt19937 engine(11u + static_cast<unsigned>(which));
+  std::uniform_real_distribution<double> fraction(-0.5, 0.5);
+  for (int trial = 0; trial < 40; ++trial) {
+    const Parameters p = trial % 4 == 0 ? Parameters{} : cases.Params();
+    const std::vector<float> floats = WithGaps(cases, engine, cases.Length() % 300);
+    std::vector<double> x(floats.begin(), floats.end());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const double ulp = std::fabs(x[i]) * 0x1p-23;
+      switch (i % 11) {
+        case 3:
+          x[i] += fraction(engine) * ulp;
+          break;  // between two floats
+        case 5:
+          x[i] = (i % 2 ? -1.0 : 1.0) * 0x1.ffffffp127;
+          break;  // rounds to infinity
+        case 7:
+          x[i] = 0x1p-151 * (1.0 + fraction(engine));
+          break;  // rounds to 0 or 0x1p-149
+        default:
+          break;
+      }
+    }
+    const std::vector<float> rounded(x.begin(), x.end());
+    const auto count = static_cast<int32_t>(x.size());
+    for (const bool skip : {false, true}) {
+      std::vector<float> expected(x.size(), kUntouched);
+      std::vector<float> output(x.size(), kUntouched);
+      if (skip) {
+        SkipNaN(which, p, rounded.data(), count, expected.data());
+      } else {
+        expected = LibraryOutput(which, p, rounded, kUntouched);
+      }
+      CallFromDouble(which, skip, p, x.data(), count, output.data());
+      ASSERT_TRUE(SameBits(output, expected))
+          << NameOf(which) << (skip ? ", SkipNaNFromDouble" : ", FromDouble") << ", trial "
+          << trial;
+    }
   }
 }
 
