@@ -1,4 +1,4 @@
-// The many-series kernels on AVX registers: four series per register, one to three registers a
+// The many-series kernels on AVX registers: four series per register, one to four registers a
 // group (by export).
 // This file alone is compiled with -mavx2 (never -mfma, so that no multiply and add are fused);
 // the functions here run only on processors that have AVX2 (many.cpp checks).
@@ -12,16 +12,18 @@
 
 namespace seriesfilters {
 
-// Registers per group, by export: as many pipelines as keep the core busy while their state
-// stays in the 16 registers.
+// Registers per group, by export: the fastest on 1000 series of 10^4 on a Zen 3 core
+// (bench/many_benchmark.cpp). With fewer pipelines the Laguerre filters' and OneEuroFilter's
+// state stays in the 16 registers; the two-pole filters keep four, for which 16 series are one
+// group (three would leave them as 12 and 4, the 4 on one register).
 constexpr GroupVectors kAvx2Vectors = {
-    3,  // BandPass
+    4,  // BandPass
     3,  // CyberneticOscillator
-    3,  // HighPass
+    4,  // HighPass
     2,  // LaguerreFilter
     2,  // LaguerreOscillator
     1,  // OneEuroFilter
-    3,  // SuperSmoother
+    4,  // SuperSmoother
     2,  // UltimateSmoother
 };
 
