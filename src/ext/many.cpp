@@ -149,8 +149,9 @@ void RunMany(const ManyCall& call, int32_t seriesCount, int exportIndex, One&& o
       }
       std::sort(series, series + size,
                 [&call](int32_t a, int32_t b) { return call.counts[a] > call.counts[b]; });
-      for (int32_t first = 0; first < size; first += kernels.wideLanes) {
-        const int32_t group = std::min(size - first, kernels.wideLanes);
+      const int32_t wideLanes = kernels.wideLanes[exportIndex];
+      for (int32_t first = 0; first < size; first += wideLanes) {
+        const int32_t group = std::min(size - first, wideLanes);
         if (group == 1) {
           one(call, series[first]);
         } else if (group <= kernels.narrowLanes) {

@@ -30,10 +30,10 @@ inline constexpr int kExportCount = 0 SERIESFILTERS_EXPORTS(SERIESFILTERS_COUNT_
 using GroupKernel = void (*)(const ManyCall& call, const int32_t* series, int32_t size);
 
 // The kernels of one instruction set, indexed by ordinal - 1: `narrow` takes groups of up to
-// narrowLanes series, `wide` up to wideLanes.
+// narrowLanes series, `wide` up to wideLanes (per export: the group that runs it fastest).
 struct GroupKernels {
   int32_t narrowLanes;
-  int32_t wideLanes;
+  int32_t wideLanes[kExportCount];
   GroupKernel narrow[kExportCount];
   GroupKernel wide[kExportCount];
 };

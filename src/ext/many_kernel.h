@@ -136,6 +136,7 @@ template <bool kStored, class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void FirstBlockOf(std::array<P, kVectors>& pipelines,
                                                 const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                 FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
+#pragma GCC unroll 4
   for (int32_t j = 0; j < kBlock; ++j) {
     ForEachRegister(pipelines, [&](P& pipeline, auto m) {
       const auto element = NextElement(pipeline, j, x[m][j]);
@@ -147,12 +148,15 @@ template <bool kStored, class P, int kWidth, std::size_t kVectors>
 // A block past the warm-up: y[m][j] as the stages give it. With several stages, each stage takes
 // its four steps before the next starts (the same operations on each lane in the same order), so
 // that the registers hold one stage's state of the four pipelines at a time: all the stages and a
-// block do not fit in them together. A single stage runs element by element.
+// block do not fit in them together. A single stage runs element by element. The loops over a
+// block's elements are unrolled: rolled, GCC keeps the state that shifts from one element to the
+// next (the last inputs and outputs) on the stack.
 template <class P, int kWidth, std::size_t kVectors>
 [[gnu::always_inline]] inline void NextBlockOf(std::array<P, kVectors>& pipelines,
                                                const FloatLanes<kWidth> (&x)[kVectors][kBlock],
                                                FloatLanes<kWidth> (&y)[kVectors][kBlock]) {
   if constexpr (P::kStages == 1) {
+#pragma GCC unroll 4
     for (int32_t j = 0; j < kBlock; ++j) {
       ForEachRegister(pipelines,
                       [&](P& pipeline, auto m) { y[m][j] = NextStep(pipeline, x[m][j]); });
@@ -160,6 +164,7 @@ template <class P, int kWidth, std::size_t kVectors>
   } else {
     [&]<std::size_t... s>(std::index_sequence<s...>) {
       const auto stage = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
+#pragma GCC unroll 4
         for (int32_t j = 0; j < kBlock; ++j) {
           ForEachRegister(pipelines, [&](P& pipeline, auto m) {
             y[m][j] = pipeline.stages.template Stage<k>().Step(k == 0 ? x[m][j] : y[m][j]);
@@ -284,8 +289,17 @@ void RunGroup(const ManyCall& call, const int32_t* series, int32_t size, MakePip
   }
 }
 
-// The kernels of one width for every export: `narrow` on one register, `wide` on kWideVectors.
-template <int kWidth, int kWideVectors = 4>
+// Registers per wide group, per export (indexed by ordinal - 1).
+using GroupVectors = std::array<int, kExportCount>;
+constexpr GroupVectors EveryExport(int vectors) {
+  GroupVectors each{};
+  for (int& v : each) v = vectors;
+  return each;
+}
+
+// The kernels of one width for every export: `narrow` on one register, `wide` on kWide of the
+// export's.
+template <int kWidth, GroupVectors kWide = EveryExport(4)>
 struct KernelsOfWidth {
 #define SERIESFILTERS_GATHER(Type, name) GatherLanes(call.name##s, ofLanes)
 #define SERIESFILTERS_GROUP_KERNEL(ordinal, Name, ...)                                        \
@@ -301,11 +315,13 @@ struct KernelsOfWidth {
 #undef SERIESFILTERS_GATHER
 
 #define SERIESFILTERS_NARROW(ordinal, Name, ...) &Name<1>,
-#define SERIESFILTERS_WIDE(ordinal, Name, ...) &Name<kWideVectors>,
+#define SERIESFILTERS_WIDE(ordinal, Name, ...) &Name<kWide[ordinal - 1]>,
+#define SERIESFILTERS_WIDE_LANES(ordinal, Name, ...) (kWidth * kWide[ordinal - 1]),
   static constexpr GroupKernels kKernels = {kWidth,
-                                            kWidth* kWideVectors,
+                                            {SERIESFILTERS_EXPORTS(SERIESFILTERS_WIDE_LANES)},
                                             {SERIESFILTERS_EXPORTS(SERIESFILTERS_NARROW)},
                                             {SERIESFILTERS_EXPORTS(SERIESFILTERS_WIDE)}};
+#undef SERIESFILTERS_WIDE_LANES
 #undef SERIESFILTERS_WIDE
 #undef SERIESFILTERS_NARROW
 };

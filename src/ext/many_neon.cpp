@@ -8,7 +8,7 @@
 
 namespace seriesfilters {
 
-const GroupKernels kNeonGroupKernels = KernelsOfWidth<2, 8>::kKernels;
+const GroupKernels kNeonGroupKernels = KernelsOfWidth<2, EveryExport(8)>::kKernels;
 
 }  // namespace seriesfilters
 
