@@ -2,16 +2,21 @@
 // parameters, and beside them a hand-written JavaScript object that runs one of the recursions
 // itself (a two-pole low-pass, as a host might write it), so that the package's own cost per bar
 // can be read as a ratio. Then what a whole-series call costs on 100 and 100,000 elements. Runs
-// alternate, all in one process; the figures are medians.
-//   node bench/streams.mjs [package directory]   (npm run bench; default: the build's package)
+// alternate, all in one process; the figures are medians. With --against DIR, the streams of the
+// package in DIR (say, a build of the previous code) run in the same rounds, after this package's.
+//   node bench/streams.mjs [package directory] [--against DIR]
+//   (npm run bench; default: the build's package)
 import { existsSync } from "node:fs";
 import { cpus } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const candidates = process.argv[2]
-  ? [resolve(process.argv[2])]
+const args = process.argv.slice(2);
+const againstAt = args.indexOf("--against");
+const against = againstAt < 0 ? null : args.splice(againstAt, 2)[1];
+const candidates = args[0]
+  ? [resolve(args[0])]
   : [
       join(js, "..", "build-wasm", "js", "package"),
       join(js, "..", "build", "wasm", "js", "package"),
@@ -21,7 +26,9 @@ if (!packageDir) {
   console.error(`no built package in ${candidates.join(" or ")}: build it first (see README.md)`);
   process.exit(1);
 }
-const sf = await import(pathToFileURL(join(packageDir, "dist", "index.mjs")).href);
+const load = (dir) => import(pathToFileURL(join(resolve(dir), "dist", "index.mjs")).href);
+const sf = await load(packageDir);
+const other = against ? await load(against) : null;
 
 const BARS = 100000;
 const RUNS = 21;
@@ -110,6 +117,10 @@ const subjects = [
     `${f.streamName}(${f.parameterInfo.map((p) => p.typical).join(", ")})`,
     () => new sf[f.streamName](...f.parameterInfo.map((p) => p.typical)),
   ]),
+  ...(other ? other.filters : []).map((f) => [
+    `against: ${f.streamName}`,
+    () => new other[f.streamName](...f.parameterInfo.map((p) => p.typical)),
+  ]),
 ];
 const loops = subjects.map(loop);
 const times = subjects.map(() => []);
@@ -134,6 +145,15 @@ if (same) {
   );
 } else {
   console.log("no stream gives the JavaScript object's bits (its exp or cos differs here)");
+}
+if (other) {
+  console.log(`each stream's time over ${against}'s, median of the runs' ratios:`);
+  sf.filters.forEach((f, i) => {
+    const mine = times[1 + i];
+    const theirs = times[1 + sf.filters.length + i];
+    const ratio = median(mine.map((t, run) => t / theirs[run]));
+    console.log(`  ${f.streamName.padEnd(42)} ${ratio.toFixed(2)}x`);
+  });
 }
 
 // Whole series: microseconds per call of each function, on the first `length` bars.

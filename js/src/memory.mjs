@@ -16,9 +16,9 @@ export let f64 = null;
 export let valueAddress = 0; // where the module stores a stream's value
 export let valueIndex = 0; // the same as an index of f32
 export let probeAddress = 0; // a state block for working out why a saved state was refused
-// The exports that a stream's update and peek call, looked up once.
-export let streamUpdate = null;
-export let streamPeek = null;
+// What runs, with the exports, once the module is attached and again whenever the views are made
+// again: code that keeps an export or a view as a constant of a closure makes the closure there.
+export const onViews = [];
 
 let tailStart = 0; // the end of the regions: the scratch starts here
 const freeRegions = []; // [start, bytes] in address order, apart, none ending at tailStart
@@ -29,6 +29,7 @@ function refreshViews() {
   i32 = new Int32Array(memory.buffer);
   f32 = new Float32Array(memory.buffer);
   f64 = new Float64Array(memory.buffer);
+  if (library) for (const run of onViews) run(library);
 }
 
 function grow(caller, bytes, what) {
@@ -133,7 +134,6 @@ export function attach(exports) {
   valueAddress = takeState("seriesfilters");
   valueIndex = valueAddress / 4;
   probeAddress = takeState("seriesfilters");
-  streamUpdate = exports.SeriesFilterStreamUpdate;
-  streamPeek = exports.SeriesFilterStreamPeek;
   library = exports;
+  for (const run of onViews) run(exports);
 }

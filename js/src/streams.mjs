@@ -28,10 +28,9 @@ import {
   f32,
   giveStateBack,
   library,
+  onViews,
   probeAddress,
   scratch,
-  streamPeek,
-  streamUpdate,
   takeState,
   u8,
   valueAddress,
@@ -161,22 +160,6 @@ export class Stream {
     return policy < 0 ? fail(this, policy) : POLICY_NAMES[policy];
   }
 
-  /** Commits bar x and returns its value (NaN where the whole-series call leaves it unwritten). */
-  update(x) {
-    if (typeof x !== "number") checkBar(this, x);
-    const status = streamUpdate(this[ADDRESS], x, valueAddress);
-    if (status === STREAM_WRITTEN) return f32[valueIndex];
-    return status === STREAM_UNWRITTEN ? NaN : fail(this, status);
-  }
-
-  /** The value update(x) would return now, without committing x. */
-  peek(x) {
-    if (typeof x !== "number") checkBar(this, x);
-    const status = streamPeek(this[ADDRESS], x, valueAddress);
-    if (status === STREAM_WRITTEN) return f32[valueIndex];
-    return status === STREAM_UNWRITTEN ? NaN : fail(this, status);
-  }
-
   /** Commits the bars of series in order; their values as a Float32Array, NaN where none. */
   updateMany(series, out) {
     const input = checkSeries(this.name, series);
@@ -254,6 +237,42 @@ export class Stream {
   }
 }
 if (typeof Symbol.dispose === "symbol") Stream.prototype[Symbol.dispose] = Stream.prototype.free;
+
+// update() and peek(), made with the export, the value's slot and the memory's view as constants of
+// their closure, so that the engine's optimised code calls the export directly and reads the value
+// without loading the view (through variables: 14.3 ns an update against 12.6). Made again when the
+// memory grows; one kept from before reads the value through the new view.
+onViews.push((exports) => {
+  const update = exports.SeriesFilterStreamUpdate;
+  const peek = exports.SeriesFilterStreamPeek;
+  const address = valueAddress;
+  const index = valueIndex;
+  const view = f32;
+  const methods = {
+    /** Commits bar x and returns its value (NaN where the whole-series call leaves it unwritten). */
+    update(x) {
+      if (typeof x !== "number") checkBar(this, x);
+      const status = update(this[ADDRESS], x, address);
+      if (status === STREAM_WRITTEN) return view[index] ?? f32[index];
+      return status === STREAM_UNWRITTEN ? NaN : fail(this, status);
+    },
+
+    /** The value update(x) would return now, without committing x. */
+    peek(x) {
+      if (typeof x !== "number") checkBar(this, x);
+      const status = peek(this[ADDRESS], x, address);
+      if (status === STREAM_WRITTEN) return view[index] ?? f32[index];
+      return status === STREAM_UNWRITTEN ? NaN : fail(this, status);
+    },
+  };
+  for (const name of ["update", "peek"]) {
+    Object.defineProperty(Stream.prototype, name, {
+      value: methods[name],
+      writable: true,
+      configurable: true,
+    });
+  }
+});
 
 // The module's calls for a stream's saved form.
 const streamForm = {

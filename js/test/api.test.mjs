@@ -684,6 +684,19 @@ test("many streams at once, each in a state of its own", () => {
   });
 });
 
+test("update and peek taken from a stream before the memory grows give its values after", () => {
+  const stream = new sf.HighPassStream(10);
+  const twin = new sf.HighPassStream(10);
+  const { update, peek } = stream; // as a host might keep them
+  const before = sf.memoryUsage().bytes;
+  sf.highPass(new Float32Array(Math.ceil(before / 8) + 1), 10); // more than the memory has
+  assert.ok(sf.memoryUsage().bytes > before, "the memory grew");
+  for (const x of [...prices, NaN, 112]) {
+    assert.ok(Object.is(peek.call(stream, x), twin.peek(x)), `peek(${x})`);
+    assert.ok(Object.is(update.call(stream, x), twin.update(x)), `update(${x})`);
+  }
+});
+
 test("streams that are dropped give their states back when they are collected", () => {
   // In a process of its own, with the collector at hand: 40 rounds of 10,000 streams would take
   // 100 MB if no state came back.
