@@ -496,6 +496,27 @@ test("arrays, Float32Array and Float64Array of the same floats give the same bit
   }
 });
 
+test("doubles are rounded to the nearest float, gaps and both nan policies included", () => {
+  // Between two floats, beyond the float range, below the smallest subnormal, and gaps.
+  const doubles = Float64Array.from(prices, (x, i) =>
+    i % 7 === 3 ? 1e39 * (i % 2 ? 1 : -1) : i % 7 === 5 ? 7e-46 : i % 9 === 4 ? NaN : x + 1e-9,
+  );
+  const rounded = Float32Array.from(doubles);
+  for (const filter of sf.filters) {
+    const call = sf[filter.jsName];
+    for (const nan of ["skip", "propagate"]) {
+      const expected = bits(call(rounded, ...typical(filter), { nan }));
+      const what = `${filter.jsName}, nan ${nan}`;
+      assert.deepEqual(bits(call(doubles, ...typical(filter), { nan })), expected, what);
+      assert.deepEqual(
+        bits(call(Array.from(doubles), ...typical(filter), { nan })),
+        expected,
+        what,
+      );
+    }
+  }
+});
+
 test("a long history, in one call and through a stream in chunks, keeps the bits", () => {
   const n = (1 << 21) + 3; // more than two of the chunks in which updateMany feeds the module
   const long = Float32Array.from({ length: n }, (_, i) => 100 + Math.sin(i / 30) * 10);
