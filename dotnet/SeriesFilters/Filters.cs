@@ -126,6 +126,10 @@ namespace SeriesFilters
             return array;
         }
 
+        /// <summary>The floats in the largest array that Mono allocates in its young
+        /// generation (8000 bytes).</summary>
+        private const int SmallArray = 2000;
+
         /// <summary>Each element rounded to the nearest float.</summary>
         internal static float[] Rounded(double[] input)
         {
@@ -177,8 +181,12 @@ namespace SeriesFilters
         internal static float[] RoundedFor(double[] input, float[] output, Unwritten unwritten,
                                            NanPolicy nan)
         {
-            // The library takes the series' length from the array it is given.
-            if (unwritten != Unwritten.None || output.Length != input.Length)
+            // The library takes the series' length from the array it is given. A short series
+            // is rounded into a new array all the same: Mono takes one of up to 8000 bytes from
+            // its young generation at little cost, less than that of looking for gaps here
+            // (longer ones come from pages fresh from the system, about 3 ns an element).
+            if (unwritten != Unwritten.None || output.Length != input.Length ||
+                input.Length < SmallArray)
                 return Rounded(input);
             if (nan != NanPolicy.Skip)
             {

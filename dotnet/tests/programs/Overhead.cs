@@ -187,9 +187,9 @@ internal static class Overhead
                           IntPtr.Size * 8, Environment.ProcessorCount + " logical processors");
         // Each form against the into-array form of floats, in paired rounds; the into-array form
         // against the export imported by reference.
-        Console.WriteLine("{0,7} {1,11} {2,11} {3,17} {4,17} {5,17} {6,17}", "length",
+        Console.WriteLine("{0,7} {1,11} {2,11} {3,17} {4,17} {5,17} {6,17} {7,17}", "length",
                           "ref import", "into array", "arrays import", "returning",
-                          "doubles, returning", "doubles, into");
+                          "doubles, returning", "doubles, into", "into a new array");
         var random = new Random(1);
         foreach (int length in new[] { 100, 1000, 10000, 100000 })
         {
@@ -211,11 +211,20 @@ internal static class Overhead
             double[] ofDoubles = Paired(into, () => Filters.SuperSmoother(doubles, 20), calls);
             double[] doublesInto = Paired(into, () => Filters.SuperSmoother(doubles, 20, output),
                                           calls);
+            // What a new array costs by itself: the into-array form into a new one each call.
+            float[] kept = null;
+            double[] allocated = Paired(into, () =>
+            {
+                kept = new float[length];
+                Filters.SuperSmoother(input, 20, kept);
+            }, calls);
+            GC.KeepAlive(kept);
             Console.WriteLine("{0,7} {1,8:F0} ns {2,8:F0} ns {3,9:F0} ns {4,5:F2} {5,9:F0} ns " +
-                                  "{6,5:F2} {7,9:F0} ns {8,5:F2} {9,9:F0} ns {10,5:F2}",
+                                  "{6,5:F2} {7,9:F0} ns {8,5:F2} {9,9:F0} ns {10,5:F2} {11,9:F0} " +
+                                  "ns {12,5:F2}",
                               length, byRef[0], byRef[1], arrays[1], arrays[2], returning[1],
                               returning[2], ofDoubles[1], ofDoubles[2], doublesInto[1],
-                              doublesInto[2]);
+                              doublesInto[2], allocated[1], allocated[2]);
         }
         Console.WriteLine("(each figure beside its ratio to the into-array form of floats, the " +
                           "median of paired rounds; the into-array form's column is from the " +
