@@ -126,6 +126,10 @@ namespace SeriesFilters
             return array;
         }
 
+        /// <summary>The floats in the largest array that Mono allocates in its young
+        /// generation (8000 bytes).</summary>
+        private const int SmallArray = 2000;
+
         /// <summary>Each element rounded to the nearest float.</summary>
         internal static float[] Rounded(double[] input)
         {
@@ -141,24 +145,64 @@ namespace SeriesFilters
         /// Each element rounded to the nearest float. When gaps are skipped, each NaN becomes
         /// 0x7FC00000 (the filter skips it whatever its bits, and in place it is the gap's
         /// element of the result), and <paramref name="first"/> is the first element that is not
-        /// NaN; otherwise 0.
+        /// NaN; otherwise 0. One pass: a double is NaN exactly when its float is.
         /// </summary>
         internal static float[] Rounded(double[] input, NanPolicy nan, out int first)
         {
-            float[] rounded = Rounded(input);
             first = 0;
             if (nan != NanPolicy.Skip)
-                return rounded;
-            first = rounded.Length;
+                return Rounded(input);
+            if (input == null)
+                throw new ArgumentNullException("input");
+            var rounded = new float[input.Length];
             float gap = UnwrittenNaN;
-            for (int i = rounded.Length - 1; i >= 0; --i)
+            int i = 0;
+            for (; i < input.Length && double.IsNaN(input[i]); ++i)
+                rounded[i] = gap;
+            first = i;
+            for (; i < input.Length; ++i)
             {
-                if (float.IsNaN(rounded[i]))
-                    rounded[i] = gap;
-                else
-                    first = i;
+                // x != itself, through a copy (the compiler warns of the plain form), is NaN:
+                // Mono makes it a third cheaper than IsNaN here.
+                double x = input[i], same = x;
+                rounded[i] = x != same ? gap : (float)x;
             }
             return rounded;
+        }
+
+        /// <summary>
+        /// The series that the into-array form of doubles filters: rounded into
+        /// <paramref name="output"/> itself (in place, which gives the same bits) when it is as
+        /// long as the series, the export writes every element and no bar is a gap to skip, which
+        /// spares a temporary array;
+        /// otherwise rounded into a new one, so that the elements left unwritten keep what the
+        /// caller's array held.
+        /// </summary>
+        internal static float[] RoundedFor(double[] input, float[] output, Unwritten unwritten,
+                                           NanPolicy nan)
+        {
+            // The library takes the series' length from the array it is given. A short series
+            // is rounded into a new array all the same: Mono takes one of up to 8000 bytes from
+            // its young generation at little cost, less than that of looking for gaps here
+            // (longer ones come from pages fresh from the system, about 3 ns an element).
+            if (unwritten != Unwritten.None || output.Length != input.Length ||
+                input.Length < SmallArray)
+                return Rounded(input);
+            if (nan != NanPolicy.Skip)
+            {
+                for (int i = 0; i < input.Length; ++i)
+                    output[i] = (float)input[i];
+                return output;
+            }
+            for (int i = 0; i < input.Length; ++i)
+            {
+                double x = input[i], same = x;
+                // A gap: the elements before it are written by the library all the same.
+                if (x != same)
+                    return Rounded(input);
+                output[i] = (float)x;
+            }
+            return output;
         }
 
         /// <summary>Throws unless the tolerance of the settling bars is in (0, 1).</summary>

@@ -207,6 +207,9 @@ namespace SeriesFilters
         public float Update(float x)
         {
             float y;
+            // Mono: without the transition of a platform invoke (MonoStreamCalls.cs).
+            if (MonoStreamCalls.Bound)
+                return Value(MonoStreamCalls.Update(ref state[0], x, out y), y);
             int status;
             try
             {
@@ -237,6 +240,9 @@ namespace SeriesFilters
         public float Peek(float x)
         {
             float y;
+            // Mono: without the transition of a platform invoke (MonoStreamCalls.cs).
+            if (MonoStreamCalls.Bound)
+                return Value(MonoStreamCalls.Peek(ref state[0], x, out y), y);
             int status;
             try
             {

@@ -87,6 +87,11 @@ namespace SeriesFilters.Tests
                     what + " (into the caller's array, from doubles)");
             for (int i = input.Length; i < output.Length; ++i)
                 Assert.AreEqual(Fill, Bits.Of(output[i]), what + ": element past the input");
+            // Into an array exactly as long, which the binding may round the series into.
+            output = Bits.Filled(input.Length, Fill);
+            binding.CallInto(doubles, arguments, output, nan);
+            Compare(fromDoubles, output, i => Fill,
+                    what + " (into the caller's array as long as the input, from doubles)");
 
             CheckStream(binding, arguments, input, returned, what, nan);
         }

@@ -1,6 +1,7 @@
 // The imports of the binding, read by reflection: every DllImport declares the cdecl convention
 // (on 32-bit x86 the default, stdcall, corrupts the stack after every call), names its entry point
-// exactly, and imports from the library or its companion only.
+// exactly, and imports from the library or its companion only (besides the two functions of Mono
+// that bind the streams' Update and Peek).
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -53,7 +54,15 @@ namespace SeriesFilters.Tests
         [Test]
         public void EveryDllImportDeclaresCdecl()
         {
-            var imports = Imports(typeof(Filters).Assembly);
+            var all = Imports(typeof(Filters).Assembly);
+            // Mono's own functions, with which the streams bind their Update and Peek as internal
+            // calls under Mono: those two only, from the program that runs the assembly.
+            var runtime = all.Where(import => import.Value.Value == "__Internal").ToList();
+            CollectionAssert.AreEquivalent(
+                new[] { "MonoStreamCalls.mono_add_internal_call_with_flags",
+                        "MonoStreamCalls.mono_lookup_pinvoke_call" },
+                runtime.Select(import => import.Key.DeclaringType.Name + "." + import.Key.Name));
+            var imports = all.Where(import => import.Value.Value != "__Internal").ToList();
             // Each export, its stream initialiser, its form skipping gaps, settling bars, bank
             // size and bank initialiser, the response of each linear one, and the calls every
             // export shares (8 of streams, 13 of banks): the check sees them all.

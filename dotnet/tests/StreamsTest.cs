@@ -167,5 +167,52 @@ namespace SeriesFilters.Tests
                 thread.Join();
             CollectionAssert.IsEmpty(failures);
         }
+
+        [Test]
+        public void UnderMonoUpdateAndPeekRunAsInternalCallsThroughCollections()
+        {
+            // Under Mono they must not fall back to the platform invoke unnoticed; elsewhere they
+            // must not try Mono's functions.
+            Assert.AreEqual(Type.GetType("Mono.Runtime") != null, MonoStreamCalls.Bound, "bound");
+            // Such a call holds the collector off until it returns: threads that update and peek
+            // streams (their state blocks in arrays the collector may move) while the main thread
+            // collects over and over still get the whole-series bits, and the collections end.
+            float[] closes = Closes();
+            float[] whole = Filters.OneEuroFilter(closes, 10, 0.5f);
+            var failures = new System.Collections.Concurrent.ConcurrentQueue<string>();
+            var threads = new System.Threading.Thread[3];
+            int running = threads.Length;
+            for (int t = 0; t < threads.Length; ++t)
+            {
+                threads[t] = new System.Threading.Thread(() =>
+                {
+                    for (int round = 0; round < 200; ++round)
+                    {
+                        var garbage = new float[1 + round % 50]; // moves the streams' blocks
+                        var stream = new OneEuroFilterStream(10, 0.5f);
+                        for (int i = 0; i < closes.Length; ++i)
+                        {
+                            if (Bits.Of(stream.Peek(closes[i])) != Bits.Of(whole[i]))
+                                failures.Enqueue("peek " + i);
+                            if (Bits.Of(stream.Update(closes[i])) != Bits.Of(whole[i]))
+                                failures.Enqueue("bar " + i);
+                        }
+                        GC.KeepAlive(garbage);
+                    }
+                    System.Threading.Interlocked.Decrement(ref running);
+                });
+                threads[t].Start();
+            }
+            int collections = 0;
+            while (System.Threading.Volatile.Read(ref running) > 0)
+            {
+                GC.Collect();
+                ++collections;
+            }
+            foreach (var thread in threads)
+                thread.Join();
+            CollectionAssert.IsEmpty(failures);
+            Assert.Greater(collections, 0);
+        }
     }
 }

@@ -176,8 +176,10 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="BandPass(double[], int, int)"/> into the caller's array (the rounded series
-        /// is a temporary array).
+        /// <see cref="BandPass(double[], int, int)"/> into the caller's array (the series is
+        /// rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -231,7 +233,8 @@ namespace SeriesFilters
             CheckBandPass(hpPeriod, lpPeriod);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallBandPass(Rounded(input), hpPeriod, lpPeriod, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
+            CallBandPass(rounded, hpPeriod, lpPeriod, output, nan);
         }
 
         /// <summary>
@@ -553,8 +556,9 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="CyberneticOscillator(double[], int, int)"/> into the caller's array (the
-        /// rounded series
-        /// is a temporary array).
+        /// series is rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -612,7 +616,8 @@ namespace SeriesFilters
             CheckCyberneticOscillator(hpPeriod, lpPeriod);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallCyberneticOscillator(Rounded(input), hpPeriod, lpPeriod, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.AllWhenScaleZero, nan);
+            CallCyberneticOscillator(rounded, hpPeriod, lpPeriod, output, nan);
         }
 
         /// <summary>
@@ -857,8 +862,9 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="HighPass(double[], int)"/> into the caller's array (the rounded series
-        /// is a temporary array).
+        /// <see cref="HighPass(double[], int)"/> into the caller's array (the series is rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -906,7 +912,8 @@ namespace SeriesFilters
             CheckHighPass(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallHighPass(Rounded(input), period, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
+            CallHighPass(rounded, period, output, nan);
         }
 
         /// <summary>
@@ -1201,9 +1208,10 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="LaguerreFilter(double[], float, int)"/> into the caller's array (the rounded
-        /// series
-        /// is a temporary array).
+        /// <see cref="LaguerreFilter(double[], float, int)"/> into the caller's array (the series
+        /// is rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1255,7 +1263,8 @@ namespace SeriesFilters
             CheckLaguerreFilter(gamma, period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallLaguerreFilter(Rounded(input), gamma, period, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.First, nan);
+            CallLaguerreFilter(rounded, gamma, period, output, nan);
         }
 
         /// <summary>
@@ -1569,8 +1578,9 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="LaguerreOscillator(double[], float, int)"/> into the caller's array (the
-        /// rounded series
-        /// is a temporary array).
+        /// series is rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1626,7 +1636,8 @@ namespace SeriesFilters
             CheckLaguerreOscillator(gamma, period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallLaguerreOscillator(Rounded(input), gamma, period, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.AllWhenScaleZero, nan);
+            CallLaguerreOscillator(rounded, gamma, period, output, nan);
         }
 
         /// <summary>
@@ -1892,9 +1903,10 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="OneEuroFilter(double[], int, float)"/> into the caller's array (the rounded
-        /// series
-        /// is a temporary array).
+        /// <see cref="OneEuroFilter(double[], int, float)"/> into the caller's array (the series is
+        /// rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1948,7 +1960,8 @@ namespace SeriesFilters
             CheckOneEuroFilter(minPeriod, beta);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallOneEuroFilter(Rounded(input), minPeriod, beta, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.First, nan);
+            CallOneEuroFilter(rounded, minPeriod, beta, output, nan);
         }
 
         /// <summary>
@@ -2193,8 +2206,10 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="SuperSmoother(double[], int)"/> into the caller's array (the rounded series
-        /// is a temporary array).
+        /// <see cref="SuperSmoother(double[], int)"/> into the caller's array (the series is
+        /// rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -2242,7 +2257,8 @@ namespace SeriesFilters
             CheckSuperSmoother(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallSuperSmoother(Rounded(input), period, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
+            CallSuperSmoother(rounded, period, output, nan);
         }
 
         /// <summary>
@@ -2523,9 +2539,10 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="UltimateSmoother(double[], int)"/> into the caller's array (the rounded
-        /// series
-        /// is a temporary array).
+        /// <see cref="UltimateSmoother(double[], int)"/> into the caller's array (the series is
+        /// rounded
+        /// into a temporary array, or into that array itself, filtered in place, when it is as long
+        /// as the series and every element is written).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -2573,7 +2590,8 @@ namespace SeriesFilters
             CheckUltimateSmoother(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            CallUltimateSmoother(Rounded(input), period, output, nan);
+            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
+            CallUltimateSmoother(rounded, period, output, nan);
         }
 
         /// <summary>

@@ -1,8 +1,10 @@
 // What the binding costs on top of the library: the median time of one SuperSmoother call through
-// each form of Filters, and of a stream's Update, against the export imported here without the
-// binding's checks; gaps skipped against NaN propagated; a bank's tick of 10,000 symbols against
-// the library's bank call imported here and against a loop over streams; and a tick of a bank of
-// one symbol, where the binding's own cost per call (its checks and lock) shows; all in one run.
+// each form of Filters against its into-array form of floats, that form against the export
+// imported here without the binding's checks, and a stream's Update against the library's update
+// imported here and against a native call that does nothing, each pair in alternating rounds;
+// gaps skipped against NaN propagated; a bank's tick of 10,000 symbols against the library's bank
+// call imported here and against a loop over streams; and a tick of a bank of one symbol, where
+// the binding's own cost per call (its checks and lock) shows; all in one run.
 // The build puts it beside the assembly:
 //
 //   mono build/dotnet/net45/Overhead.exe
@@ -33,6 +35,39 @@ internal static class Overhead
         return rounds[rounds.Count / 2];
     }
 
+    /// <summary>Two ways of the same work in paired rounds, alternating which goes first: the
+    /// median time per call of each and the median of the rounds' ratios, second / first.
+    /// </summary>
+    private static double[] Paired(Action first, Action second, int callsPerRound)
+    {
+        for (int i = 0; i < callsPerRound; ++i)
+        {
+            first();  // warm up: JIT, library loading, caches
+            second();
+        }
+        var times = new[] { new List<double>(), new List<double>() };
+        var ratios = new List<double>();
+        var round = new double[2];
+        for (int r = 0; r < 21; ++r)
+        {
+            for (int k = 0; k < 2; ++k)
+            {
+                int which = (r + k) % 2;
+                Action call = which == 0 ? first : second;
+                var watch = Stopwatch.StartNew();
+                for (int i = 0; i < callsPerRound; ++i)
+                    call();
+                round[which] = watch.Elapsed.TotalMilliseconds * 1e6 / callsPerRound;
+                times[which].Add(round[which]);
+            }
+            ratios.Add(round[1] / round[0]);
+        }
+        times[0].Sort();
+        times[1].Sort();
+        ratios.Sort();
+        return new[] { times[0][10], times[1][10], ratios[10] };
+    }
+
     /// <summary>The export as a host would import it without the binding (Mono takes the
     /// relative path from this program's folder).</summary>
     [DllImport("runtimes/linux-x64/native/libseriesfilters.so", EntryPoint = "SuperSmoother",
@@ -45,6 +80,22 @@ internal static class Overhead
                CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
     private static extern void RefSuperSmoother(ref float input, int period, int count,
                                                 ref float output);
+
+    /// <summary>A native function that does nothing but return: Mono's cost of a call.</summary>
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SeriesFiltersVersion", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern int Version();
+
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SuperSmootherStreamInit", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern int StreamInit(ref uint stream, int period);
+
+    [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
+               EntryPoint = "SeriesFilterStreamUpdate", CallingConvention = CallingConvention.Cdecl,
+               ExactSpelling = true)]
+    private static extern int StreamUpdate(ref uint stream, float x, out float y);
 
     [DllImport("runtimes/linux-x64/native/libseriesfilters_ext.so",
                EntryPoint = "SuperSmootherBankBytes", CallingConvention = CallingConvention.Cdecl,
@@ -134,9 +185,11 @@ internal static class Overhead
                                          BindingFlags.NonPublic | BindingFlags.Static)
                               .Invoke(null, null),
                           IntPtr.Size * 8, Environment.ProcessorCount + " logical processors");
-        Console.WriteLine("{0,7} {1,12} {2,12} {3,12} {4,12} {5,12} {6,12} {7,11} {8,9}", "length",
-                          "array import", "ref import", "into array", "returning", "of doubles",
-                          "doubles into", "stream/bar", "into/ref");
+        // Each form against the into-array form of floats, in paired rounds; the into-array form
+        // against the export imported by reference.
+        Console.WriteLine("{0,7} {1,11} {2,11} {3,17} {4,17} {5,17} {6,17} {7,17}", "length",
+                          "ref import", "into array", "arrays import", "returning",
+                          "doubles, returning", "doubles, into", "into a new array");
         var random = new Random(1);
         foreach (int length in new[] { 100, 1000, 10000, 100000 })
         {
@@ -149,22 +202,58 @@ internal static class Overhead
             }
             var output = new float[length];
             int calls = Math.Max(20, 2000000 / length);
-            double arrays = MedianNanoseconds(
-                () => ArraysSuperSmoother(input, 20, length, output), calls);
-            double byRef = MedianNanoseconds(
-                () => RefSuperSmoother(ref input[0], 20, length, ref output[0]), calls);
-            double into = MedianNanoseconds(() => Filters.SuperSmoother(input, 20, output), calls);
-            double returning = MedianNanoseconds(() => Filters.SuperSmoother(input, 20), calls);
-            double ofDoubles = MedianNanoseconds(() => Filters.SuperSmoother(doubles, 20), calls);
-            double doublesInto = MedianNanoseconds(
-                () => Filters.SuperSmoother(doubles, 20, output), calls);
+            Action into = () => Filters.SuperSmoother(input, 20, output);
+            double[] byRef = Paired(
+                () => RefSuperSmoother(ref input[0], 20, length, ref output[0]), into, calls);
+            double[] arrays = Paired(into, () => ArraysSuperSmoother(input, 20, length, output),
+                                     calls);
+            double[] returning = Paired(into, () => Filters.SuperSmoother(input, 20), calls);
+            double[] ofDoubles = Paired(into, () => Filters.SuperSmoother(doubles, 20), calls);
+            double[] doublesInto = Paired(into, () => Filters.SuperSmoother(doubles, 20, output),
+                                          calls);
+            // What a new array costs by itself: the into-array form into a new one each call.
+            float[] kept = null;
+            double[] allocated = Paired(into, () =>
+            {
+                kept = new float[length];
+                Filters.SuperSmoother(input, 20, kept);
+            }, calls);
+            GC.KeepAlive(kept);
+            Console.WriteLine("{0,7} {1,8:F0} ns {2,8:F0} ns {3,9:F0} ns {4,5:F2} {5,9:F0} ns " +
+                                  "{6,5:F2} {7,9:F0} ns {8,5:F2} {9,9:F0} ns {10,5:F2} {11,9:F0} " +
+                                  "ns {12,5:F2}",
+                              length, byRef[0], byRef[1], arrays[1], arrays[2], returning[1],
+                              returning[2], ofDoubles[1], ofDoubles[2], doublesInto[1],
+                              doublesInto[2], allocated[1], allocated[2]);
+        }
+        Console.WriteLine("(each figure beside its ratio to the into-array form of floats, the " +
+                          "median of paired rounds; the into-array form's column is from the " +
+                          "pairs with the reference import)");
+        {
+            // A stream's Update against the bare import of the library's update and against a
+            // native call that does nothing: Mono's cost of the crossing.
+            var closes = new float[1024];
+            for (int i = 0; i < closes.Length; ++i)
+                closes[i] = 100 + 10 * (float)Math.Sin(i / 20.0);
             var stream = new SuperSmootherStream(20);
-            int bar = 0;
-            double update = MedianNanoseconds(() => stream.Update(input[bar++ % length]), 200000);
-            Console.WriteLine("{0,7} {1,9:F0} ns {2,9:F0} ns {3,9:F0} ns {4,9:F0} ns {5,9:F0} ns " +
-                                  "{6,9:F0} ns {7,8:F1} ns {8,9:F3}",
-                              length, arrays, byRef, into, returning, ofDoubles, doublesInto,
-                              update, into / byRef);
+            var block = new uint[64];
+            StreamInit(ref block[0], 20);
+            int bar = 0, bareBar = 0;
+            float sink = 0;
+            double[] update = Paired(
+                () =>
+                {
+                    float y;
+                    StreamUpdate(ref block[0], closes[bareBar++ & 1023], out y);
+                    sink += y;
+                },
+                () => sink += stream.Update(closes[bar++ & 1023]), 200000);
+            double[] nothing = Paired(() => sink += Version(), () => sink += Version(), 200000);
+            Console.WriteLine("stream Update {0:F1} ns a bar, the bare import of " +
+                                  "SeriesFilterStreamUpdate {1:F1} ns ({2:F2} of it), a native " +
+                                  "call that does nothing {3:F1} ns",
+                              update[1], update[0], update[2], nothing[0]);
+            GC.KeepAlive(sink);
         }
         // Gaps skipped (the default) against NaN propagated, on series without a gap.
         foreach (int length in new[] { 100, 100000 })
