@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace seriesfilters::python {
@@ -38,9 +39,29 @@ void MarkGapsOf(const T* source, int64_t step, float* y, int32_t n, bool firstUn
   }
 }
 
-template <class T>
+// The quiet NaN for a NaN, on the float's bits (so that a loop of it vectorizes); else value.
+inline float Quiet(float value) {
+  constexpr int32_t kQuietNaN = 0x7FC00000, kInfinity = 0x7F800000;
+  int32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits = (bits & 0x7FFFFFFF) > kInfinity ? kQuietNaN : bits;
+  std::memcpy(&value, &bits, sizeof bits);
+  return value;
+}
+
+template <bool kMarksGaps, class T>
 void GatherOf(const T* base, const int64_t* offsets, int64_t step, const int32_t* counts,
               float* const* dst, ptrdiff_t lanes) {
+  if (step == 1) {  // each lane in one piece: one lane after another, a stream the cache follows
+    for (ptrdiff_t k = 0; k < lanes; ++k) {
+      const T* source = base + offsets[k];
+      for (int32_t t = 0; t < counts[k]; ++t) {
+        const float value = static_cast<float>(source[t]);
+        dst[k][t] = kMarksGaps ? Quiet(value) : value;
+      }
+    }
+    return;
+  }
   constexpr int32_t kTile = 64;
   int32_t longest = 0;
   for (ptrdiff_t k = 0; k < lanes; ++k) longest = std::max(longest, counts[k]);
@@ -48,7 +69,10 @@ void GatherOf(const T* base, const int64_t* offsets, int64_t step, const int32_t
     for (ptrdiff_t k = 0; k < lanes; ++k) {
       const T* source = base + offsets[k];
       int32_t end = std::min(counts[k], first + std::min(kTile, longest - first));
-      for (int32_t t = first; t < end; ++t) dst[k][t] = static_cast<float>(source[t * step]);
+      for (int32_t t = first; t < end; ++t) {
+        const float value = static_cast<float>(source[t * step]);
+        dst[k][t] = kMarksGaps ? Quiet(value) : value;
+      }
     }
   }
 }
@@ -63,13 +87,30 @@ void Round(const double* source, int32_t n, float* y) {
   for (int32_t i = 0; i < n; ++i) y[i] = static_cast<float>(source[i]);
 }
 
+int32_t RoundMarkingGaps(const double* source, int32_t n, float* y) {
+  int32_t first = 0;
+  while (first < n && std::isnan(source[first])) ++first;
+  // A block at a time, rounded and then, still in the cache, each NaN (a double's NaN rounds to
+  // a NaN, nothing else does) made the quiet NaN.
+  constexpr int32_t kBlock = 2048;
+  for (int32_t start = 0; start < n; start += kBlock) {
+    const int32_t size = std::min(kBlock, n - start);
+    float* block = y + start;
+    Round(source + start, size, block);
+    for (int32_t i = 0; i < size; ++i) block[i] = Quiet(block[i]);
+  }
+  return first;
+}
+
 void Gather(const float* base, const int64_t* offsets, int64_t step, const int32_t* counts,
-            float* const* dst, ptrdiff_t lanes) {
-  GatherOf(base, offsets, step, counts, dst, lanes);
+            float* const* dst, ptrdiff_t lanes, bool marksGaps) {
+  if (marksGaps) return GatherOf<true>(base, offsets, step, counts, dst, lanes);
+  GatherOf<false>(base, offsets, step, counts, dst, lanes);
 }
 void Gather(const double* base, const int64_t* offsets, int64_t step, const int32_t* counts,
-            float* const* dst, ptrdiff_t lanes) {
-  GatherOf(base, offsets, step, counts, dst, lanes);
+            float* const* dst, ptrdiff_t lanes, bool marksGaps) {
+  if (marksGaps) return GatherOf<true>(base, offsets, step, counts, dst, lanes);
+  GatherOf<false>(base, offsets, step, counts, dst, lanes);
 }
 
 void MarkGaps(const float* source, int64_t step, float* y, int32_t n, bool firstUnwritten) {

@@ -425,8 +425,13 @@ bool Overlap(const Array& a, const Array& b) {
 bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, bool skip) {
   int32_t n = static_cast<int32_t>(in.shape[0]);
   const float* x = reinterpret_cast<const float*>(in.data);
-  std::vector<float> scratch;  // an oscillator's float64 input rounded to float32
-  if (in.IsDouble()) {         // rounded to float32 into the output and filtered in place
+  // float64 input with NaN as gaps, but for an oscillator: the gaps' NaN are made in the pass
+  // that rounds into the output, which the call in place leaves there, so no pass after the call
+  // reads the input again.
+  const bool marksGaps = in.IsDouble() && skip && !entry.mayLeaveAll;
+  int32_t firstNumber = 0;            // then the first element that is not a gap
+  std::vector<float> scratch;         // an oscillator's float64 input rounded to float32
+  if (in.IsDouble() && !marksGaps) {  // rounded into the output, filtered in place
     const double* source = reinterpret_cast<const double*>(in.data);
     float* rounded = y;
     if (entry.mayLeaveAll) {
@@ -440,12 +445,19 @@ bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, b
     }
     seriesfilters::python::Round(source, n, rounded);
     x = rounded;
+  } else if (marksGaps) {
+    x = y;
   }
   auto run = [&] {
+    if (marksGaps)
+      firstNumber =
+          seriesfilters::python::RoundMarkingGaps(reinterpret_cast<const double*>(in.data), n, y);
     BeforeCall(entry, y, n);
     entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
     AfterCall(entry, y, n, skip);
-    if (skip && in.IsDouble()) {
+    if (marksGaps) {
+      if (entry.firstUnwritten && firstNumber < n) y[firstNumber] = kNan;
+    } else if (skip && in.IsDouble()) {
       MarkGaps(entry, reinterpret_cast<const double*>(in.data), 1, y, n);
     } else if (skip) {
       MarkGaps(entry, reinterpret_cast<const float*>(in.data), 1, y, n);
@@ -572,6 +584,10 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
   // oscillator's into scratch instead, since its output is filled with NaN first.
   bool gathers = lanes.isDouble || lanes.xStep != 1;
   bool copies = gathers && lanes.entry->mayLeaveAll;
+  // With NaN as gaps, lanes gathered into their outputs get each gap's NaN in the gather, which
+  // the call in place leaves there: no pass after the call reads their input again.
+  bool marks = gathers && !copies && lanes.skip;
+  std::array<int32_t, kChunk> firstNumber;  // then each lane's first element that is not a gap
   std::vector<float> scratch;
   for (Py_ssize_t start = first, size; start < last; start += size) {
     size = std::min(kChunk, last - start);
@@ -606,16 +622,22 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
     if (gathers && lanes.isDouble) {
       seriesfilters::python::Gather(reinterpret_cast<const double*>(lanes.x),
                                     lanes.xOffsets + start, lanes.xStep, lanes.counts + start,
-                                    gathered.data(), size);
+                                    gathered.data(), size, marks);
     } else if (gathers) {
       seriesfilters::python::Gather(reinterpret_cast<const float*>(lanes.x), lanes.xOffsets + start,
-                                    lanes.xStep, lanes.counts + start, gathered.data(), size);
+                                    lanes.xStep, lanes.counts + start, gathered.data(), size,
+                                    marks);
     }
     for (Py_ssize_t k = 0; k < size; ++k) {
       Py_ssize_t lane = start + k;
       x[k] = gathers ? gathered[k] : reinterpret_cast<const float*>(lanes.x) + lanes.xOffsets[lane];
       n[k] = lanes.counts[lane];
       BeforeCall(*lanes.entry, y[k], n[k]);
+      if (marks && lanes.entry->firstUnwritten) {
+        int32_t i = 0;
+        while (i < n[k] && std::isnan(y[k][i])) ++i;
+        firstNumber[k] = i;
+      }
     }
     std::array<const char*, kMostParameters> p{};
     for (int k = 0; k < lanes.entry->parameterCount; ++k) p[k] = lanes.p[k] + 4 * start;
@@ -623,6 +645,10 @@ void RunBlock(const Lanes& lanes, Py_ssize_t first, Py_ssize_t last, std::atomic
                           static_cast<int32_t>(size), x.data(), n.data(), p.data(), y.data());
     for (Py_ssize_t k = 0; k < size; ++k) {
       AfterCall(*lanes.entry, y[k], n[k], lanes.skip);
+      if (marks) {
+        if (lanes.entry->firstUnwritten && firstNumber[k] < n[k]) y[k][firstNumber[k]] = kNan;
+        continue;
+      }
       if (!lanes.skip) continue;
       const int64_t offset = lanes.xOffsets[start + k];
       if (lanes.isDouble) {

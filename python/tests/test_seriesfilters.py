@@ -97,14 +97,16 @@ def path(request):
 
 def universe(count=37, length=300, seed=7):
     """float64 random walks in column order (each row strided), with a constant row, rows that
-    start late (one all NaN) and a NaN inside a row."""
+    start late (one all NaN) and NaN inside a row."""
     rng = np.random.default_rng(seed)
     rows = (1000 + np.cumsum(rng.normal(size=(length, count)), axis=0)).T
     rows[5] = 3.0
     rows[6, :length // 7] = np.nan
     rows[7, :] = np.nan
     rows[8, 0] = np.frombuffer(np.uint64(0x7FF8000000012345).tobytes(), np.float64)[0]  # payload
-    rows[9, length // 2] = np.nan
+    # A negative NaN whose payload survives the rounding to float32 (0xFFC00001), as arithmetic
+    # on x86 makes them: a gap all the same, whose result is the quiet NaN.
+    rows[9, length // 2] = np.frombuffer(np.uint64(0xFFF8000020000000).tobytes(), np.float64)[0]
     rows[10, :] = np.arange(length)  # lengths differ after the skip: 0, 260, 299, 300
     rows[11, :-1] = np.nan
     for k in range(12, min(count, 17)):  # random gaps, more of them in each row
@@ -118,10 +120,12 @@ def test_every_series_equals_the_export(path, function, name, parameters, nan):
     """With gaps: each series' result is the export's on the series without its NaN elements."""
     rows = universe()
     expected = np.stack([export(name, row, parameters, nan) for row in rows])
-    together = function(rows, *parameters, workers=3, nan=nan)
-    assert together.dtype == np.float32 and together.shape == rows.shape
-    wrong = np.flatnonzero((bits(together) != bits(expected)).any(axis=1))
-    assert not wrong.size, f"rows {wrong.tolist()} differ"
+    for label, table in (("float64, strided", rows), ("float64", np.ascontiguousarray(rows)),
+                         ("float32, strided", rows.astype(np.float32))):
+        together = function(table, *parameters, workers=3, nan=nan)
+        assert together.dtype == np.float32 and together.shape == rows.shape
+        wrong = np.flatnonzero((bits(together) != bits(expected)).any(axis=1))
+        assert not wrong.size, f"{label}: rows {wrong.tolist()} differ"
     for k in (0, 6, 8, 9, 11, 12, 16):
         row, wanted = rows[k], expected[k]
         alone = function(np.ascontiguousarray(row), *parameters, nan=nan)
