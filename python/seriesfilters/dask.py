@@ -47,9 +47,9 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
     checked = _scalars(described, parameters)
     workers = _arguments.workers(workers)
     skip = _arguments.nan_policy(nan)
-    keys = frame.index.to_numpy() if symbol == frame.index.name else frame[symbol].to_numpy()
+    keys, names = _symbol_codes(frame.index if symbol == frame.index.name else frame[symbol])
     times = None if time is None else frame[time].to_numpy()
-    _refuse_missing(int(pd.isna(keys).sum()),
+    _refuse_missing(int((keys < 0).sum()) if names is not None else 0,
                     0 if times is None else int(pd.isna(times).sum()))
     values = _shaping.pandas_column(frame[value], value)
     if values.dtype not in (np.float32, np.float64):
@@ -87,7 +87,8 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
             count = int(repeated.sum())
             which = ("row repeats the time of the row before it in its symbol" if count == 1
                      else "rows repeat the time of the row before them in their symbol")
-            raise ValueError(f"time: {count} {which} (first: symbol {keys[row]!r} at "
+            name = keys[row] if names is None else names[keys[row]]
+            raise ValueError(f"time: {count} {which} (first: symbol {name!r} at "
                              f"{ordered_times[first]!r}); drop or aggregate them first")
     out = np.empty(ordered.size, dtype=np.float32)
     if counts.size:
@@ -100,6 +101,22 @@ def filter_long(frame, function_name, parameters, *, symbol="symbol", time="time
         result = np.empty_like(out)
         result[order] = out
     return pd.Series(result, index=frame.index, name=value, copy=False)
+
+
+def _symbol_codes(keys):
+    """The symbols of the rows as integers that are equal where the symbols are (-1 where there
+    is none), and the symbols they stand for (None: the integers are the symbols). Rows are then
+    compared as integers: comparing strings as Python objects, or making them, costs 20 to 25
+    times the filter (categorical codes as they are, others through pd.factorize)."""
+    import pandas as pd
+
+    if isinstance(keys.dtype, pd.CategoricalDtype):
+        codes = keys.codes if isinstance(keys, pd.Index) else keys.cat.codes
+        return np.asarray(codes), keys.dtype.categories
+    if isinstance(keys.dtype, np.dtype) and keys.dtype.kind in "biu":
+        return keys.to_numpy(), None
+    codes, names = pd.factorize(keys)
+    return codes, names
 
 
 def _refuse_missing(symbols: int, times: int) -> None:

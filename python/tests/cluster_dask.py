@@ -145,14 +145,16 @@ def frame_with(flaw, seed=9):
         frame["time"] = (frame["time"].astype(float) if flaw == "NaN time"
                          else pd.Timestamp("2024-01-01") + pd.to_timedelta(frame["time"], "D"))
         frame.loc[17, "time"] = np.nan if flaw == "NaN time" else pd.NaT
-    else:
-        frame["symbol"] = frame["symbol"].astype(object)
-        frame.loc[17, "symbol"] = np.nan if flaw == "NaN symbol" else None
+    else:  # as a column of Python strings, or categorical (as read from a directory per symbol)
+        frame["symbol"] = frame["symbol"].astype("category" if "categorical" in flaw else object)
+        frame.loc[17, "symbol"] = None if flaw == "None symbol" else np.nan
     return frame
 
 
 @pytest.mark.parametrize("flaw, words", [("NaN symbol", "symbol: 1 row has no symbol"),
                                          ("None symbol", "symbol: 1 row has no symbol"),
+                                         ("NaN categorical symbol",
+                                          "symbol: 1 row has no symbol"),
                                          ("NaN time", "time: 1 row has no time"),
                                          ("NaT time", "time: 1 row has no time")])
 @pytest.mark.parametrize("partitions", [1, 2, 3])
@@ -169,11 +171,38 @@ def test_rows_without_symbol_or_time_are_refused_however_partitioned(client, fla
 
 
 @pytest.mark.parametrize("shuffled", [False, True])
-def test_a_symbol_with_two_rows_at_one_time_is_refused(shuffled):
+@pytest.mark.parametrize("symbols", ["str", "category", "object"])
+def test_a_symbol_with_two_rows_at_one_time_is_refused(shuffled, symbols):
     frame = long_frame(symbols=4, bars=30, seed=2).sort_values(["symbol", "time"])
-    frame = frame.reset_index(drop=True)
+    frame = frame.reset_index(drop=True).astype({"symbol": symbols})
     frame.loc[40, "time"] = frame.loc[41, "time"]  # symbol S01, two rows at one time
     if shuffled:
         frame = frame.sample(frac=1.0, random_state=1)
     with pytest.raises(ValueError, match="time: 1 row repeats the time.*'S01'"):
         sfd.filter_long(frame, "super_smoother", (20,), value="close")
+
+
+@pytest.mark.parametrize("layout", ["a directory per symbol", "files of symbol groups"])
+def test_parquet_files_of_whole_symbols_are_filtered_where_they_are_read(client, tmp_path,
+                                                                          layout):
+    # The recipe of docs/python.md: the workers read the files, one partition per file, each
+    # file whole symbols, and filter them with no shuffle.
+    if "pyarrow" in os.environ.get("SERIESFILTERS_TEST_NEEDS", "").split():
+        import pyarrow  # noqa: F401
+    else:
+        pytest.importorskip("pyarrow", reason="pyarrow is not installed (the suite on the "
+                            "index's packages, python.SuiteOnIndexPackages, has it)")
+    frame = long_frame()
+    if layout == "a directory per symbol":
+        frame.to_parquet(tmp_path / "bars", partition_cols=["symbol"])
+    else:
+        (tmp_path / "bars").mkdir()
+        for k, (_, part) in enumerate(frame.groupby(frame["symbol"].str[1:].astype(int) % 4)):
+            part.sample(frac=1.0, random_state=k).to_parquet(tmp_path / "bars" / f"{k}.parquet")
+    data = dd.read_parquet(tmp_path / "bars", split_row_groups=False)
+    result = sfd.super_smoother(data, 20, value="close", partitioned=True, column="out")
+    assert not has_shuffle(result)
+    got = client.compute(result).result()
+    expected = in_process(frame, "super_smoother", (20,))
+    assert len(got) == len(frame)
+    assert (bits(got["out"].to_numpy()) == bits(expected[got["row"]].to_numpy())).all()
