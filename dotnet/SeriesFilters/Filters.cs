@@ -15,17 +15,18 @@ namespace SeriesFilters
     /// writes its first <c>input.Length</c> elements, and the elements it leaves unwritten keep
     /// whatever the array held before the call (fill it with NaN first to see them as NaN). That
     /// array may be longer than the input, and it may be the input itself (the filter then runs
-    /// in place, with the same result). The other two take doubles, each rounded to the nearest
-    /// float (ties to even; beyond the float range, an infinity; NaN stays NaN), as the library
-    /// computes in single precision: a price above 2^24 that differs from another in its last
-    /// units may become equal to it (16777217 becomes 16777216).</para>
+    /// in place, with the same result). The other two take doubles, which the library reads
+    /// itself, each rounded to the nearest float as it is read (ties to even; beyond the float
+    /// range, an infinity; NaN stays NaN), as it computes in single precision: the bits of the
+    /// float forms on the rounded series, without a copy. A price above 2^24 that differs from
+    /// another in its last units may become equal to it (16777217 becomes 16777216).</para>
     /// <para>Missing data: by default a NaN bar is a gap (<see cref="NanPolicy.Skip"/>): every
     /// other element is, bit for bit, what the export gives on the series without the gaps, and
     /// the gaps are NaN in a new array (the into-array forms leave them as the array held them).
     /// Each method has a form with a last <see cref="NanPolicy"/> argument:
     /// <see cref="NanPolicy.Propagate"/> gives the library's raw behaviour, where a NaN enters the
-    /// recursion. Infinite bars are data. Skipping needs the companion library seriesfilters_ext,
-    /// as the streams do.</para>
+    /// recursion. Infinite bars are data. Skipping, and every form of doubles, need the companion
+    /// library seriesfilters_ext, as the streams do.</para>
     /// <para>Arguments are checked before the library is called: a null array throws
     /// <see cref="ArgumentNullException"/>, an output array shorter than the input
     /// <see cref="ArgumentException"/>, and a parameter outside the filter's domain (a period
@@ -70,7 +71,7 @@ namespace SeriesFilters
 
         /// <summary>The array for the returning form under a policy: NaN-filled when gaps are
         /// skipped, since they are left unwritten.</summary>
-        internal static float[] NewOutput(float[] input, Unwritten unwritten, NanPolicy nan)
+        internal static float[] NewOutput(Array input, Unwritten unwritten, NanPolicy nan)
         {
             return NewOutput(input, nan == NanPolicy.Skip ? Unwritten.AllWhenScaleZero : unwritten);
         }
@@ -78,7 +79,7 @@ namespace SeriesFilters
         /// <summary>An array as long as <paramref name="input"/> for the returning form of an
         /// export that leaves <paramref name="unwritten"/> unwritten: NaN there (the elements it
         /// writes need no filling).</summary>
-        internal static float[] NewOutput(float[] input, Unwritten unwritten)
+        internal static float[] NewOutput(Array input, Unwritten unwritten)
         {
             if (input == null)
                 throw new ArgumentNullException("input");
@@ -89,26 +90,11 @@ namespace SeriesFilters
             return output;
         }
 
-        /// <summary>Where the returning form of doubles puts the result, given the rounded
-        /// series: into that array itself (in place, which gives the same bits) unless the whole
-        /// output may be left unwritten.</summary>
-        internal static float[] OutputFor(float[] rounded, Unwritten unwritten)
-        {
-            return unwritten == Unwritten.AllWhenScaleZero ? NaNArray(rounded.Length) : rounded;
-        }
-
         /// <summary>NaN in element 0 of an export that never writes it.</summary>
         internal static void MarkUnwritten(float[] output, Unwritten unwritten)
         {
-            MarkUnwritten(output, unwritten, 0);
-        }
-
-        /// <summary>NaN in the element an export that never writes its first element leaves:
-        /// <paramref name="first"/>, the first bar that is not a gap.</summary>
-        internal static void MarkUnwritten(float[] output, Unwritten unwritten, int first)
-        {
-            if (unwritten == Unwritten.First && first < output.Length)
-                output[first] = UnwrittenNaN;
+            if (unwritten == Unwritten.First && output.Length > 0)
+                output[0] = UnwrittenNaN;
         }
 
         /// <summary>An array of <paramref name="length"/> NaNs (0x7FC00000).</summary>
@@ -126,11 +112,8 @@ namespace SeriesFilters
             return array;
         }
 
-        /// <summary>The floats in the largest array that Mono allocates in its young
-        /// generation (8000 bytes).</summary>
-        private const int SmallArray = 2000;
-
-        /// <summary>Each element rounded to the nearest float.</summary>
+        /// <summary>Each element rounded to the nearest float (for the streams, whose library
+        /// calls take floats).</summary>
         internal static float[] Rounded(double[] input)
         {
             if (input == null)
@@ -139,70 +122,6 @@ namespace SeriesFilters
             for (int i = 0; i < input.Length; ++i)
                 rounded[i] = (float)input[i];
             return rounded;
-        }
-
-        /// <summary>
-        /// Each element rounded to the nearest float. When gaps are skipped, each NaN becomes
-        /// 0x7FC00000 (the filter skips it whatever its bits, and in place it is the gap's
-        /// element of the result), and <paramref name="first"/> is the first element that is not
-        /// NaN; otherwise 0. One pass: a double is NaN exactly when its float is.
-        /// </summary>
-        internal static float[] Rounded(double[] input, NanPolicy nan, out int first)
-        {
-            first = 0;
-            if (nan != NanPolicy.Skip)
-                return Rounded(input);
-            if (input == null)
-                throw new ArgumentNullException("input");
-            var rounded = new float[input.Length];
-            float gap = UnwrittenNaN;
-            int i = 0;
-            for (; i < input.Length && double.IsNaN(input[i]); ++i)
-                rounded[i] = gap;
-            first = i;
-            for (; i < input.Length; ++i)
-            {
-                // x != itself, through a copy (the compiler warns of the plain form), is NaN:
-                // Mono makes it a third cheaper than IsNaN here.
-                double x = input[i], same = x;
-                rounded[i] = x != same ? gap : (float)x;
-            }
-            return rounded;
-        }
-
-        /// <summary>
-        /// The series that the into-array form of doubles filters: rounded into
-        /// <paramref name="output"/> itself (in place, which gives the same bits) when it is as
-        /// long as the series, the export writes every element and no bar is a gap to skip, which
-        /// spares a temporary array;
-        /// otherwise rounded into a new one, so that the elements left unwritten keep what the
-        /// caller's array held.
-        /// </summary>
-        internal static float[] RoundedFor(double[] input, float[] output, Unwritten unwritten,
-                                           NanPolicy nan)
-        {
-            // The library takes the series' length from the array it is given. A short series
-            // is rounded into a new array all the same: Mono takes one of up to 8000 bytes from
-            // its young generation at little cost, less than that of looking for gaps here
-            // (longer ones come from pages fresh from the system, about 3 ns an element).
-            if (unwritten != Unwritten.None || output.Length != input.Length ||
-                input.Length < SmallArray)
-                return Rounded(input);
-            if (nan != NanPolicy.Skip)
-            {
-                for (int i = 0; i < input.Length; ++i)
-                    output[i] = (float)input[i];
-                return output;
-            }
-            for (int i = 0; i < input.Length; ++i)
-            {
-                double x = input[i], same = x;
-                // A gap: the elements before it are written by the library all the same.
-                if (x != same)
-                    return Rounded(input);
-                output[i] = (float)x;
-            }
-            return output;
         }
 
         /// <summary>Throws unless the tolerance of the settling bars is in (0, 1).</summary>

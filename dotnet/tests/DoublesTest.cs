@@ -1,7 +1,8 @@
 // Series of doubles: each element becomes the nearest float (ties to even), which the test works
 // out from the bits, not by a cast: halfway between two floats, just above and below, past the
 // largest float, among the subnormals, zeros, infinities and NaN. Then every export and stream
-// given the doubles gives the bits it gives for those floats.
+// given the doubles gives the bits it gives for those floats, and every export, with NaN bars
+// among the doubles, under both policies.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -141,6 +142,50 @@ namespace SeriesFilters.Tests
                                   .ToArray();
             Bits.AssertEqual(streamed, binding.NewStream(arguments).UpdateMany(doubles),
                              doubles.Length, export + "Stream of doubles");
+        }
+
+        [Test, TestCaseSource("Exports")]
+        public void DoublesWithNaNGiveWhatTheirFloatsGiveUnderBothPolicies_(string export)
+        {
+            // Every case, from the ties to the overflows and underflows, about 100 (those whose
+            // floats are finite and not tiny) or as they are, among NaNs of several payloads:
+            // leading, alone and in a run. The float form on the series rounded here is what to
+            // expect, returned and into an array whose unwritten elements must keep their bits.
+            var cases = Cases();
+            var nans = new[] { double.NaN, Double(0x7FF0000000000001L), Double(-1L) };
+            var doubles = new double[160];
+            for (int i = 0; i < doubles.Length; ++i)
+            {
+                if (i < 3 || i % 23 == 7 || (i >= 90 && i < 96))
+                {
+                    doubles[i] = nans[i % nans.Length];
+                    continue;
+                }
+                double x = cases[i % cases.Count].Item2;
+                doubles[i] = i % 2 == 0 && Math.Abs(x) > 1 && Math.Abs(x) < 1e6
+                                 ? x * Math.Pow(2, Math.Round(Math.Log(100 / Math.Abs(x), 2)))
+                                 : x;
+            }
+            var floats = doubles.Select(x => (float)x).ToArray();
+            var binding = new Binding(export);
+            object[] arguments = Catalogue.Named(export).Parameters
+                                     .Select(p => p.ClrType == typeof(int)
+                                                      ? (object)(int)p.Typical
+                                                      : (object)(float)p.Typical)
+                                     .ToArray();
+            foreach (NanPolicy nan in new[] { NanPolicy.Skip, NanPolicy.Propagate })
+            {
+                string what = export + " of doubles with NaN, " + nan;
+                uint[] expected = binding.Call(floats, arguments, nan).Select(Bits.Of).ToArray();
+                Bits.AssertEqual(expected, binding.Call(doubles, arguments, nan), doubles.Length,
+                                 what + ", returned");
+                float[] into = Bits.Filled(doubles.Length + 1, 0x12345678u);
+                binding.CallInto(floats, arguments, into, nan);
+                expected = into.Select(Bits.Of).ToArray();
+                into = Bits.Filled(doubles.Length + 1, 0x12345678u);
+                binding.CallInto(doubles, arguments, into, nan);
+                Bits.AssertEqual(expected, into, into.Length, what + ", into an array");
+            }
         }
     }
 }

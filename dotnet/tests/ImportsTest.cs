@@ -63,10 +63,11 @@ namespace SeriesFilters.Tests
                         "MonoStreamCalls.mono_lookup_pinvoke_call" },
                 runtime.Select(import => import.Key.DeclaringType.Name + "." + import.Key.Name));
             var imports = all.Where(import => import.Value.Value != "__Internal").ToList();
-            // Each export, its stream initialiser, its form skipping gaps, settling bars, bank
-            // size and bank initialiser, the response of each linear one, and the calls every
-            // export shares (8 of streams, 13 of banks): the check sees them all.
-            Assert.AreEqual(6 * Catalogue.Read().Count +
+            // Each export, its stream initialiser, its form skipping gaps, both of them on
+            // doubles, settling bars, bank size and bank initialiser, the response of each linear
+            // one, and the calls every export shares (8 of streams, 13 of banks): the check sees
+            // them all.
+            Assert.AreEqual(8 * Catalogue.Read().Count +
                                 Catalogue.Read().Count(f => f.Linear) + 8 + 13,
                             imports.Count, "DllImports");
             CollectionAssert.IsEmpty(WithoutCdecl(typeof(Filters).Assembly));

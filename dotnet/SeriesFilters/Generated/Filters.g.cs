@@ -122,7 +122,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="BandPass(float[], int, int)"/> on a series of doubles, each rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Every element is written.
@@ -167,19 +167,13 @@ namespace SeriesFilters
         {
             CheckBandPass(hpPeriod, lpPeriod);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.None);
-            CallBandPass(rounded, hpPeriod, lpPeriod, output, nan);
-            MarkUnwritten(output, Unwritten.None, first);
+            float[] output = NewOutput(input, Unwritten.None, nan);
+            CallBandPass(input, hpPeriod, lpPeriod, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="BandPass(double[], int, int)"/> into the caller's array (the series is
-        /// rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="BandPass(double[], int, int)"/> into the caller's array, without allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -233,8 +227,7 @@ namespace SeriesFilters
             CheckBandPass(hpPeriod, lpPeriod);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
-            CallBandPass(rounded, hpPeriod, lpPeriod, output, nan);
+            CallBandPass(input, hpPeriod, lpPeriod, output, nan);
         }
 
         /// <summary>
@@ -375,6 +368,30 @@ namespace SeriesFilters
             }
         }
 
+        private static void CallBandPass(
+            double[] input, int hpPeriod, int lpPeriod, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.BandPassSkipNaNFromDouble(
+                        ref input[0], hpPeriod, lpPeriod, input.Length, ref output[0]);
+                else
+                    NativeMethods.BandPassFromDouble(
+                        ref input[0], hpPeriod, lpPeriod, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "BandPassSkipNaNFromDouble"
+                                                   : "BandPassFromDouble",
+                                              error);
+            }
+        }
+
         /// <summary>
         /// BandPass divided by its root mean square over the first 100 elements.
         /// </summary>
@@ -496,8 +513,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="CyberneticOscillator(float[], int, int)"/> on a series of doubles, each
-        /// rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// rounded to the nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). The scale is the root mean square of
@@ -546,19 +562,14 @@ namespace SeriesFilters
         {
             CheckCyberneticOscillator(hpPeriod, lpPeriod);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.AllWhenScaleZero);
-            CallCyberneticOscillator(rounded, hpPeriod, lpPeriod, output, nan);
-            MarkUnwritten(output, Unwritten.AllWhenScaleZero, first);
+            float[] output = NewOutput(input, Unwritten.AllWhenScaleZero, nan);
+            CallCyberneticOscillator(input, hpPeriod, lpPeriod, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="CyberneticOscillator(double[], int, int)"/> into the caller's array (the
-        /// series is rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="CyberneticOscillator(double[], int, int)"/> into the caller's array, without
+        /// allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -616,8 +627,7 @@ namespace SeriesFilters
             CheckCyberneticOscillator(hpPeriod, lpPeriod);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.AllWhenScaleZero, nan);
-            CallCyberneticOscillator(rounded, hpPeriod, lpPeriod, output, nan);
+            CallCyberneticOscillator(input, hpPeriod, lpPeriod, output, nan);
         }
 
         /// <summary>
@@ -711,6 +721,30 @@ namespace SeriesFilters
                                  NativeMethods.StreamLibrary, "CyberneticOscillatorSkipNaN", error)
                            : NativeLibraries.Unbound(
                                  NativeMethods.Library, "CyberneticOscillator", error);
+            }
+        }
+
+        private static void CallCyberneticOscillator(
+            double[] input, int hpPeriod, int lpPeriod, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.CyberneticOscillatorSkipNaNFromDouble(
+                        ref input[0], hpPeriod, lpPeriod, input.Length, ref output[0]);
+                else
+                    NativeMethods.CyberneticOscillatorFromDouble(
+                        ref input[0], hpPeriod, lpPeriod, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "CyberneticOscillatorSkipNaNFromDouble"
+                                                   : "CyberneticOscillatorFromDouble",
+                                              error);
             }
         }
 
@@ -813,8 +847,8 @@ namespace SeriesFilters
         }
 
         /// <summary>
-        /// <see cref="HighPass(float[], int)"/> on a series of doubles, each rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// <see cref="HighPass(float[], int)"/> on a series of doubles, each rounded to the nearest
+        /// float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Every element is written.
@@ -853,18 +887,13 @@ namespace SeriesFilters
         {
             CheckHighPass(period);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.None);
-            CallHighPass(rounded, period, output, nan);
-            MarkUnwritten(output, Unwritten.None, first);
+            float[] output = NewOutput(input, Unwritten.None, nan);
+            CallHighPass(input, period, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="HighPass(double[], int)"/> into the caller's array (the series is rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="HighPass(double[], int)"/> into the caller's array, without allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -912,8 +941,7 @@ namespace SeriesFilters
             CheckHighPass(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
-            CallHighPass(rounded, period, output, nan);
+            CallHighPass(input, period, output, nan);
         }
 
         /// <summary>
@@ -1044,6 +1072,30 @@ namespace SeriesFilters
             }
         }
 
+        private static void CallHighPass(
+            double[] input, int period, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.HighPassSkipNaNFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+                else
+                    NativeMethods.HighPassFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "HighPassSkipNaNFromDouble"
+                                                   : "HighPassFromDouble",
+                                              error);
+            }
+        }
+
         /// <summary>
         /// UltimateSmoother, then a five-stage Laguerre smoother with feedback gamma.
         /// </summary>
@@ -1154,8 +1206,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="LaguerreFilter(float[], float, int)"/> on a series of doubles, each rounded
-        /// to the
-        /// nearest float first (the library computes in single precision).
+        /// to the nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Element 0 is not written: it is NaN
@@ -1199,19 +1250,14 @@ namespace SeriesFilters
         {
             CheckLaguerreFilter(gamma, period);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.First);
-            CallLaguerreFilter(rounded, gamma, period, output, nan);
-            MarkUnwritten(output, Unwritten.First, first);
+            float[] output = NewOutput(input, Unwritten.First, nan);
+            CallLaguerreFilter(input, gamma, period, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="LaguerreFilter(double[], float, int)"/> into the caller's array (the series
-        /// is rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="LaguerreFilter(double[], float, int)"/> into the caller's array, without
+        /// allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1263,8 +1309,7 @@ namespace SeriesFilters
             CheckLaguerreFilter(gamma, period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.First, nan);
-            CallLaguerreFilter(rounded, gamma, period, output, nan);
+            CallLaguerreFilter(input, gamma, period, output, nan);
         }
 
         /// <summary>
@@ -1403,6 +1448,30 @@ namespace SeriesFilters
             }
         }
 
+        private static void CallLaguerreFilter(
+            double[] input, float gamma, int period, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.LaguerreFilterSkipNaNFromDouble(
+                        ref input[0], gamma, period, input.Length, ref output[0]);
+                else
+                    NativeMethods.LaguerreFilterFromDouble(
+                        ref input[0], gamma, period, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "LaguerreFilterSkipNaNFromDouble"
+                                                   : "LaguerreFilterFromDouble",
+                                              error);
+            }
+        }
+
         /// <summary>
         /// UltimateSmoother minus one Laguerre stage of itself, over its root mean square.
         /// </summary>
@@ -1520,8 +1589,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="LaguerreOscillator(float[], float, int)"/> on a series of doubles, each
-        /// rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// rounded to the nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). The scale is the root mean square of
@@ -1568,19 +1636,14 @@ namespace SeriesFilters
         {
             CheckLaguerreOscillator(gamma, period);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.AllWhenScaleZero);
-            CallLaguerreOscillator(rounded, gamma, period, output, nan);
-            MarkUnwritten(output, Unwritten.AllWhenScaleZero, first);
+            float[] output = NewOutput(input, Unwritten.AllWhenScaleZero, nan);
+            CallLaguerreOscillator(input, gamma, period, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="LaguerreOscillator(double[], float, int)"/> into the caller's array (the
-        /// series is rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="LaguerreOscillator(double[], float, int)"/> into the caller's array, without
+        /// allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1636,8 +1699,7 @@ namespace SeriesFilters
             CheckLaguerreOscillator(gamma, period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.AllWhenScaleZero, nan);
-            CallLaguerreOscillator(rounded, gamma, period, output, nan);
+            CallLaguerreOscillator(input, gamma, period, output, nan);
         }
 
         /// <summary>
@@ -1729,6 +1791,30 @@ namespace SeriesFilters
                                  NativeMethods.StreamLibrary, "LaguerreOscillatorSkipNaN", error)
                            : NativeLibraries.Unbound(
                                  NativeMethods.Library, "LaguerreOscillator", error);
+            }
+        }
+
+        private static void CallLaguerreOscillator(
+            double[] input, float gamma, int period, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.LaguerreOscillatorSkipNaNFromDouble(
+                        ref input[0], gamma, period, input.Length, ref output[0]);
+                else
+                    NativeMethods.LaguerreOscillatorFromDouble(
+                        ref input[0], gamma, period, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "LaguerreOscillatorSkipNaNFromDouble"
+                                                   : "LaguerreOscillatorFromDouble",
+                                              error);
             }
         }
 
@@ -1847,8 +1933,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="OneEuroFilter(float[], int, float)"/> on a series of doubles, each rounded to
-        /// the
-        /// nearest float first (the library computes in single precision).
+        /// the nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Element 0 is not written: it is NaN
@@ -1894,19 +1979,14 @@ namespace SeriesFilters
         {
             CheckOneEuroFilter(minPeriod, beta);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.First);
-            CallOneEuroFilter(rounded, minPeriod, beta, output, nan);
-            MarkUnwritten(output, Unwritten.First, first);
+            float[] output = NewOutput(input, Unwritten.First, nan);
+            CallOneEuroFilter(input, minPeriod, beta, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="OneEuroFilter(double[], int, float)"/> into the caller's array (the series is
-        /// rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="OneEuroFilter(double[], int, float)"/> into the caller's array, without
+        /// allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -1960,8 +2040,7 @@ namespace SeriesFilters
             CheckOneEuroFilter(minPeriod, beta);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.First, nan);
-            CallOneEuroFilter(rounded, minPeriod, beta, output, nan);
+            CallOneEuroFilter(input, minPeriod, beta, output, nan);
         }
 
         /// <summary>
@@ -2055,6 +2134,30 @@ namespace SeriesFilters
                                  NativeMethods.StreamLibrary, "OneEuroFilterSkipNaN", error)
                            : NativeLibraries.Unbound(
                                  NativeMethods.Library, "OneEuroFilter", error);
+            }
+        }
+
+        private static void CallOneEuroFilter(
+            double[] input, int minPeriod, float beta, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.OneEuroFilterSkipNaNFromDouble(
+                        ref input[0], minPeriod, beta, input.Length, ref output[0]);
+                else
+                    NativeMethods.OneEuroFilterFromDouble(
+                        ref input[0], minPeriod, beta, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "OneEuroFilterSkipNaNFromDouble"
+                                                   : "OneEuroFilterFromDouble",
+                                              error);
             }
         }
 
@@ -2158,7 +2261,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="SuperSmoother(float[], int)"/> on a series of doubles, each rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Every element is written.
@@ -2197,19 +2300,13 @@ namespace SeriesFilters
         {
             CheckSuperSmoother(period);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.None);
-            CallSuperSmoother(rounded, period, output, nan);
-            MarkUnwritten(output, Unwritten.None, first);
+            float[] output = NewOutput(input, Unwritten.None, nan);
+            CallSuperSmoother(input, period, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="SuperSmoother(double[], int)"/> into the caller's array (the series is
-        /// rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="SuperSmoother(double[], int)"/> into the caller's array, without allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -2257,8 +2354,7 @@ namespace SeriesFilters
             CheckSuperSmoother(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
-            CallSuperSmoother(rounded, period, output, nan);
+            CallSuperSmoother(input, period, output, nan);
         }
 
         /// <summary>
@@ -2390,6 +2486,30 @@ namespace SeriesFilters
             }
         }
 
+        private static void CallSuperSmoother(
+            double[] input, int period, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.SuperSmootherSkipNaNFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+                else
+                    NativeMethods.SuperSmootherFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "SuperSmootherSkipNaNFromDouble"
+                                                   : "SuperSmootherFromDouble",
+                                              error);
+            }
+        }
+
         /// <summary>
         /// Two-pole low-lag smoother; elements 0 to 3 are copies of the input.
         /// </summary>
@@ -2491,7 +2611,7 @@ namespace SeriesFilters
 
         /// <summary>
         /// <see cref="UltimateSmoother(float[], int)"/> on a series of doubles, each rounded to the
-        /// nearest float first (the library computes in single precision).
+        /// nearest float as the library reads it (it computes in single precision).
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>). Every element is written.
@@ -2530,19 +2650,14 @@ namespace SeriesFilters
         {
             CheckUltimateSmoother(period);
             NanPolicies.Check(nan);
-            int first;
-            float[] rounded = Rounded(input, nan, out first);
-            float[] output = OutputFor(rounded, Unwritten.None);
-            CallUltimateSmoother(rounded, period, output, nan);
-            MarkUnwritten(output, Unwritten.None, first);
+            float[] output = NewOutput(input, Unwritten.None, nan);
+            CallUltimateSmoother(input, period, output, nan);
             return output;
         }
 
         /// <summary>
-        /// <see cref="UltimateSmoother(double[], int)"/> into the caller's array (the series is
-        /// rounded
-        /// into a temporary array, or into that array itself, filtered in place, when it is as long
-        /// as the series and every element is written).
+        /// <see cref="UltimateSmoother(double[], int)"/> into the caller's array, without
+        /// allocating.
         /// </summary>
         /// <remarks>
         /// NaN bars are gaps (<see cref="NanPolicy.Skip"/>): their elements keep what the array
@@ -2590,8 +2705,7 @@ namespace SeriesFilters
             CheckUltimateSmoother(period);
             CheckOutput(input, output);
             NanPolicies.Check(nan);
-            float[] rounded = RoundedFor(input, output, Unwritten.None, nan);
-            CallUltimateSmoother(rounded, period, output, nan);
+            CallUltimateSmoother(input, period, output, nan);
         }
 
         /// <summary>
@@ -2720,6 +2834,30 @@ namespace SeriesFilters
                                  NativeMethods.StreamLibrary, "UltimateSmootherSkipNaN", error)
                            : NativeLibraries.Unbound(
                                  NativeMethods.Library, "UltimateSmoother", error);
+            }
+        }
+
+        private static void CallUltimateSmoother(
+            double[] input, int period, float[] output, NanPolicy nan)
+        {
+            if (input.Length == 0)
+                return;
+            bool skip = nan == NanPolicy.Skip;
+            try
+            {
+                if (skip)
+                    NativeMethods.UltimateSmootherSkipNaNFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+                else
+                    NativeMethods.UltimateSmootherFromDouble(
+                        ref input[0], period, input.Length, ref output[0]);
+            }
+            catch (TypeLoadException error)
+            {
+                throw NativeLibraries.Unbound(NativeMethods.StreamLibrary,
+                                              skip ? "UltimateSmootherSkipNaNFromDouble"
+                                                   : "UltimateSmootherFromDouble",
+                                              error);
             }
         }
 

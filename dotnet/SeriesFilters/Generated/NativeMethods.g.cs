@@ -1,8 +1,8 @@
 // Generated from src/catalogue.json by tools/catalogue/expand.py: do not edit.
 // The templates are tools/catalogue/templates/dotnet/NativeMethods.*.tmpl.
 // The imports of each export and of its companion functions: the stream initialiser, the export
-// with gaps skipped, the settling bars, the response of a linear filter and the bank's size and
-// initialiser (NativeMethods.cs has what they share).
+// with gaps skipped, both of them on doubles, the settling bars, the response of a linear filter
+// and the bank's size and initialiser (NativeMethods.cs has what they share).
 using System;
 using System.Runtime.InteropServices;
 
@@ -24,6 +24,16 @@ namespace SeriesFilters
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern void BandPassSkipNaN(
             ref float input, int hpPeriod, int lpPeriod, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "BandPassFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void BandPassFromDouble(
+            ref double input, int hpPeriod, int lpPeriod, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "BandPassSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void BandPassSkipNaNFromDouble(
+            ref double input, int hpPeriod, int lpPeriod, int count, ref float output);
 
         [DllImport(StreamLibrary, EntryPoint = "BandPassSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
@@ -60,6 +70,16 @@ namespace SeriesFilters
         internal static extern void CyberneticOscillatorSkipNaN(
             ref float input, int hpPeriod, int lpPeriod, int count, ref float output);
 
+        [DllImport(StreamLibrary, EntryPoint = "CyberneticOscillatorFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void CyberneticOscillatorFromDouble(
+            ref double input, int hpPeriod, int lpPeriod, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "CyberneticOscillatorSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void CyberneticOscillatorSkipNaNFromDouble(
+            ref double input, int hpPeriod, int lpPeriod, int count, ref float output);
+
         [DllImport(StreamLibrary, EntryPoint = "CyberneticOscillatorSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern int CyberneticOscillatorSettlingBars(
@@ -88,6 +108,16 @@ namespace SeriesFilters
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern void HighPassSkipNaN(
             ref float input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "HighPassFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void HighPassFromDouble(
+            ref double input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "HighPassSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void HighPassSkipNaNFromDouble(
+            ref double input, int period, int count, ref float output);
 
         [DllImport(StreamLibrary, EntryPoint = "HighPassSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
@@ -124,6 +154,16 @@ namespace SeriesFilters
         internal static extern void LaguerreFilterSkipNaN(
             ref float input, float gamma, int period, int count, ref float output);
 
+        [DllImport(StreamLibrary, EntryPoint = "LaguerreFilterFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void LaguerreFilterFromDouble(
+            ref double input, float gamma, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "LaguerreFilterSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void LaguerreFilterSkipNaNFromDouble(
+            ref double input, float gamma, int period, int count, ref float output);
+
         [DllImport(StreamLibrary, EntryPoint = "LaguerreFilterSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern int LaguerreFilterSettlingBars(
@@ -159,6 +199,16 @@ namespace SeriesFilters
         internal static extern void LaguerreOscillatorSkipNaN(
             ref float input, float gamma, int period, int count, ref float output);
 
+        [DllImport(StreamLibrary, EntryPoint = "LaguerreOscillatorFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void LaguerreOscillatorFromDouble(
+            ref double input, float gamma, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "LaguerreOscillatorSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void LaguerreOscillatorSkipNaNFromDouble(
+            ref double input, float gamma, int period, int count, ref float output);
+
         [DllImport(StreamLibrary, EntryPoint = "LaguerreOscillatorSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern int LaguerreOscillatorSettlingBars(
@@ -188,6 +238,16 @@ namespace SeriesFilters
         internal static extern void OneEuroFilterSkipNaN(
             ref float input, int minPeriod, float beta, int count, ref float output);
 
+        [DllImport(StreamLibrary, EntryPoint = "OneEuroFilterFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void OneEuroFilterFromDouble(
+            ref double input, int minPeriod, float beta, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "OneEuroFilterSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void OneEuroFilterSkipNaNFromDouble(
+            ref double input, int minPeriod, float beta, int count, ref float output);
+
         [DllImport(StreamLibrary, EntryPoint = "OneEuroFilterSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern int OneEuroFilterSettlingBars(
@@ -216,6 +276,16 @@ namespace SeriesFilters
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern void SuperSmootherSkipNaN(
             ref float input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "SuperSmootherFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void SuperSmootherFromDouble(
+            ref double input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "SuperSmootherSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void SuperSmootherSkipNaNFromDouble(
+            ref double input, int period, int count, ref float output);
 
         [DllImport(StreamLibrary, EntryPoint = "SuperSmootherSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
@@ -251,6 +321,16 @@ namespace SeriesFilters
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         internal static extern void UltimateSmootherSkipNaN(
             ref float input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "UltimateSmootherFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void UltimateSmootherFromDouble(
+            ref double input, int period, int count, ref float output);
+
+        [DllImport(StreamLibrary, EntryPoint = "UltimateSmootherSkipNaNFromDouble",
+                   CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        internal static extern void UltimateSmootherSkipNaNFromDouble(
+            ref double input, int period, int count, ref float output);
 
         [DllImport(StreamLibrary, EntryPoint = "UltimateSmootherSettlingBars",
                    CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
