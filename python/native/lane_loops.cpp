@@ -83,25 +83,6 @@ void FillNaN(float* y, int32_t n) {
   for (int32_t i = 0; i < n; ++i) y[i] = kNan;
 }
 
-void Round(const double* source, int32_t n, float* y) {
-  for (int32_t i = 0; i < n; ++i) y[i] = static_cast<float>(source[i]);
-}
-
-int32_t RoundMarkingGaps(const double* source, int32_t n, float* y) {
-  int32_t first = 0;
-  while (first < n && std::isnan(source[first])) ++first;
-  // A block at a time, rounded and then, still in the cache, each NaN (a double's NaN rounds to
-  // a NaN, nothing else does) made the quiet NaN.
-  constexpr int32_t kBlock = 2048;
-  for (int32_t start = 0; start < n; start += kBlock) {
-    const int32_t size = std::min(kBlock, n - start);
-    float* block = y + start;
-    Round(source + start, size, block);
-    for (int32_t i = 0; i < size; ++i) block[i] = Quiet(block[i]);
-  }
-  return first;
-}
-
 void Gather(const float* base, const int64_t* offsets, int64_t step, const int32_t* counts,
             float* const* dst, ptrdiff_t lanes, bool marksGaps) {
   if (marksGaps) return GatherOf<true>(base, offsets, step, counts, dst, lanes);

@@ -13,19 +13,11 @@ namespace seriesfilters::python {
 // n quiet NaN from y on.
 void FillNaN(float* y, int32_t n);
 
-// Rounds n doubles into floats, as a cast does.
-void Round(const double* source, int32_t n, float* y);
-
-// The same for input whose NaN elements are gaps, in the pass that rounds: each NaN becomes the
-// quiet NaN, which a call in place then leaves there as the gap's result, so no later pass has to
-// find the gaps. Returns the index of the first element that is not a gap (n if none).
-int32_t RoundMarkingGaps(const double* source, int32_t n, float* y);
-
 // Copies the lanes' elements (lane k: counts[k] of them from base + offsets[k], step apart) into
 // dst[k] as floats, doubles rounded as a cast does: with step 1 one lane after another, else 64
 // elements of every lane at a time, so that neighbouring lanes (adjacent columns of a table)
-// share the cache lines they are read from. With marksGaps, each NaN becomes the quiet NaN, as
-// in RoundMarkingGaps.
+// share the cache lines they are read from. With marksGaps, each NaN becomes the quiet NaN, which
+// a call in place then leaves there as the gap's result, so no later pass has to find the gaps.
 void Gather(const float* base, const int64_t* offsets, int64_t step, const int32_t* counts,
             float* const* dst, ptrdiff_t lanes, bool marksGaps);
 void Gather(const double* base, const int64_t* offsets, int64_t step, const int32_t* counts,

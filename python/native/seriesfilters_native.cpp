@@ -5,7 +5,8 @@
 // types and unwritten elements come from there. Arguments are checked by the package; this module
 // checks only what keeps memory safe (formats, lengths, bounds) and, on the fast path, what makes
 // a call suitable for it. With NaN elements taken as gaps it calls <Name>SkipNaN and
-// <Name>ManySkipNaN instead. It also takes a stream's bar, and a bank's tick, to the companion
+// <Name>ManySkipNaN instead, and one float64 series goes to <Name>FromDouble or
+// <Name>SkipNaNFromDouble. It also takes a stream's bar, and a bank's tick, to the companion
 // library, without ctypes' conversions.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -50,16 +51,17 @@ T As(Param p) {
   }
 }
 
-// Calls an export whose parameters have the given types, with p[0..] as its parameters.
-template <class... Types, size_t... I>
-void CallOneWith(void* function, const float* x, const Param* p, int32_t n, float* y,
+// Calls an export whose parameters have the given types, with p[0..] as its parameters (or its
+// form that reads doubles, with Input double).
+template <class Input, class... Types, size_t... I>
+void CallOneWith(void* function, const Input* x, const Param* p, int32_t n, float* y,
                  std::index_sequence<I...>) {
-  using Export = void(SERIESFILTERS_CALL*)(const float*, Types..., int32_t, float*);
+  using Export = void(SERIESFILTERS_CALL*)(const Input*, Types..., int32_t, float*);
   reinterpret_cast<Export>(function)(x, As<Types>(p[I])..., n, y);
 }
-template <class... Types>
-void CallOne(void* function, const float* x, const Param* p, int32_t n, float* y) {
-  CallOneWith<Types...>(function, x, p, n, y, std::index_sequence_for<Types...>{});
+template <class Input, class... Types>
+void CallOne(void* function, const Input* x, const Param* p, int32_t n, float* y) {
+  CallOneWith<Input, Types...>(function, x, p, n, y, std::index_sequence_for<Types...>{});
 }
 
 // Calls a many-series function, p[k] pointing at the lanes' values of parameter k.
@@ -83,12 +85,15 @@ struct Export {
   bool firstUnwritten;  // element 0 is left as the caller put it
   bool mayLeaveAll;     // an oscillator: a zero scale leaves the whole output untouched
   void (*callOne)(void*, const float*, const Param*, int32_t, float*);
+  void (*callOneDouble)(void*, const double*, const Param*, int32_t, float*);
   void (*callMany)(void*, int32_t, const float* const*, const int32_t*, const char* const*,
                    float* const*);
   void* one = nullptr;
   void* many = nullptr;
-  void* oneSkip = nullptr;   // <Name>SkipNaN: NaN elements are gaps
-  void* manySkip = nullptr;  // <Name>ManySkipNaN
+  void* oneSkip = nullptr;        // <Name>SkipNaN: NaN elements are gaps
+  void* manySkip = nullptr;       // <Name>ManySkipNaN
+  void* oneDouble = nullptr;      // <Name>FromDouble: float64 input, rounded as it is read
+  void* oneSkipDouble = nullptr;  // <Name>SkipNaNFromDouble
 };
 
 template <class... Types>
@@ -100,7 +105,8 @@ Export MakeExport(int32_t ordinal) {
   entry.isFloat = {std::is_same_v<Types, float>...};
   entry.firstUnwritten = filter.unwritten == catalogue::Unwritten::kFirst;
   entry.mayLeaveAll = filter.unwritten == catalogue::Unwritten::kAllWhenScaleZero;
-  entry.callOne = &CallOne<Types...>;
+  entry.callOne = &CallOne<float, Types...>;
+  entry.callOneDouble = &CallOne<double, Types...>;
   entry.callMany = &CallMany<Types...>;
   return entry;
 }
@@ -304,15 +310,17 @@ bool ReadsNumpyArrays() {
   return agrees;
 }
 
-// bind(exports, many, skip_nan, many_skip_nan, ndarray, empty, float32): the addresses of the
-// exports, of the many-series functions and of their forms that skip NaN, in listing order, and
-// what the fast path makes its results with (the other dtypes come from numpy.dtype).
+// bind(exports, many, skip_nan, many_skip_nan, from_double, skip_nan_from_double, ndarray,
+// empty, float32): the addresses of the exports, of the many-series functions, of their forms
+// that skip NaN and of the one-series forms that read doubles, in listing order, and what the
+// fast path makes its results with (the other dtypes come from numpy.dtype).
 PyObject* Bind(PyObject*, PyObject* args) {
-  constexpr int kForms = 4;
+  constexpr int kForms = 6;
   std::array<PyObject*, kForms> forms{};
   PyObject *type, *empty, *dtype;
-  if (!PyArg_ParseTuple(args, "O!O!O!O!OOO", &PyTuple_Type, &forms[0], &PyTuple_Type, &forms[1],
-                        &PyTuple_Type, &forms[2], &PyTuple_Type, &forms[3], &type, &empty, &dtype))
+  if (!PyArg_ParseTuple(args, "O!O!O!O!O!O!OOO", &PyTuple_Type, &forms[0], &PyTuple_Type, &forms[1],
+                        &PyTuple_Type, &forms[2], &PyTuple_Type, &forms[3], &PyTuple_Type,
+                        &forms[4], &PyTuple_Type, &forms[5], &type, &empty, &dtype))
     return nullptr;
   for (PyObject* form : forms) {
     if (PyTuple_Size(form) != kExportCount) {
@@ -353,6 +361,8 @@ PyObject* Bind(PyObject*, PyObject* args) {
     entry.many = addresses[kExportCount + k];
     entry.oneSkip = addresses[2 * kExportCount + k];
     entry.manySkip = addresses[3 * kExportCount + k];
+    entry.oneDouble = addresses[4 * kExportCount + k];
+    entry.oneSkipDouble = addresses[5 * kExportCount + k];
   }
   Py_INCREF(type);
   Py_INCREF(empty);
@@ -420,47 +430,24 @@ bool Overlap(const Array& a, const Array& b) {
 }
 
 // Filters one contiguous float32 or float64 series `in` into `out` (float32, the same length),
-// with NaN elements as gaps when skip is set. Returns false with an error set when it cannot
-// obtain scratch memory.
-bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, bool skip) {
+// with NaN elements as gaps when skip is set. float64 goes to the forms that round each element
+// as they read it, so no pass or array rounds it first.
+void FilterOne(const Export& entry, const Array& in, float* y, const Param* p, bool skip) {
   int32_t n = static_cast<int32_t>(in.shape[0]);
-  const float* x = reinterpret_cast<const float*>(in.data);
-  // float64 input with NaN as gaps, but for an oscillator: the gaps' NaN are made in the pass
-  // that rounds into the output, which the call in place leaves there, so no pass after the call
-  // reads the input again.
-  const bool marksGaps = in.IsDouble() && skip && !entry.mayLeaveAll;
-  int32_t firstNumber = 0;            // then the first element that is not a gap
-  std::vector<float> scratch;         // an oscillator's float64 input rounded to float32
-  if (in.IsDouble() && !marksGaps) {  // rounded into the output, filtered in place
-    const double* source = reinterpret_cast<const double*>(in.data);
-    float* rounded = y;
-    if (entry.mayLeaveAll) {
-      try {
-        scratch.resize(n);
-      } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-        return false;
-      }
-      rounded = scratch.data();
-    }
-    seriesfilters::python::Round(source, n, rounded);
-    x = rounded;
-  } else if (marksGaps) {
-    x = y;
-  }
   auto run = [&] {
-    if (marksGaps)
-      firstNumber =
-          seriesfilters::python::RoundMarkingGaps(reinterpret_cast<const double*>(in.data), n, y);
     BeforeCall(entry, y, n);
-    entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
-    AfterCall(entry, y, n, skip);
-    if (marksGaps) {
-      if (entry.firstUnwritten && firstNumber < n) y[firstNumber] = kNan;
-    } else if (skip && in.IsDouble()) {
-      MarkGaps(entry, reinterpret_cast<const double*>(in.data), 1, y, n);
-    } else if (skip) {
-      MarkGaps(entry, reinterpret_cast<const float*>(in.data), 1, y, n);
+    if (in.IsDouble()) {
+      const double* x = reinterpret_cast<const double*>(in.data);
+      // With gaps, NaN first where the call may write nothing: a pass over the output, not a
+      // second one over the wider input after it.
+      if (skip && !entry.mayLeaveAll) seriesfilters::python::FillNaN(y, n);
+      entry.callOneDouble(skip ? entry.oneSkipDouble : entry.oneDouble, x, p, n, y);
+      AfterCall(entry, y, n, skip);
+    } else {
+      const float* x = reinterpret_cast<const float*>(in.data);
+      entry.callOne(skip ? entry.oneSkip : entry.one, x, p, n, y);
+      AfterCall(entry, y, n, skip);
+      if (skip) MarkGaps(entry, x, 1, y, n);
     }
   };
   if (n < 4096) {  // releasing the lock costs more than filtering a short series
@@ -470,7 +457,6 @@ bool FilterOne(const Export& entry, const Array& in, float* y, const Param* p, b
     run();
     Py_END_ALLOW_THREADS;
   }
-  return true;
 }
 
 // Whether `in` is one series the fast path and one() take: 1-D, float32 or float64, contiguous.
@@ -526,10 +512,7 @@ PyObject* Call(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     }
     Py_RETURN_NONE;
   }
-  if (!FilterOne(*entry, in, reinterpret_cast<float*>(target.data), p, skip == Py_True)) {
-    Py_DECREF(result);
-    return nullptr;
-  }
+  FilterOne(*entry, in, reinterpret_cast<float*>(target.data), p, skip == Py_True);
   return result;
 }
 
@@ -554,7 +537,7 @@ PyObject* One(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
                     "out must be a writable contiguous float32 array of the input's length");
     return nullptr;
   }
-  if (!FilterOne(*entry, in, reinterpret_cast<float*>(out.data), p, skip != 0)) return nullptr;
+  FilterOne(*entry, in, reinterpret_cast<float*>(out.data), p, skip != 0);
   Py_RETURN_TRUE;
 }
 
@@ -958,7 +941,8 @@ PyCFunction Fast() {
 PyMethodDef methods[] = {
     {"names", Names, METH_NOARGS, "names(): the exports this module was compiled for."},
     {"bind", Bind, METH_VARARGS,
-     "bind(exports, many, ndarray, empty, float32): the functions' addresses, in listing order."},
+     "bind(exports, many, skip_nan, many_skip_nan, from_double, skip_nan_from_double, ndarray, "
+     "empty, float32): the functions' addresses, in listing order."},
     {"call", Fast<Call>(), METH_FASTCALL,
      "call(ordinal, series, out, skip, *parameters): the result, or None for the general path."},
     {"one", Fast<One>(), METH_FASTCALL,

@@ -82,6 +82,8 @@ def _bind_native():
                 tuple(address(extension, d.export + "Many") for d in FILTERS),
                 tuple(address(extension, d.export + "SkipNaN") for d in FILTERS),
                 tuple(address(extension, d.export + "ManySkipNaN") for d in FILTERS),
+                tuple(address(extension, d.export + "FromDouble") for d in FILTERS),
+                tuple(address(extension, d.export + "SkipNaNFromDouble") for d in FILTERS),
                 np.ndarray, np.empty, np.dtype(np.float32))
     return module
 

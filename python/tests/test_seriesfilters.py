@@ -193,6 +193,38 @@ def test_float64_beyond_float32_precision_is_rounded():
             == bits(sf.super_smoother([2.0**24] * 4, 10))).all()
 
 
+def doubles_that_are_no_floats(length=240):
+    """A float64 walk (its values between two floats) with halfway values, values below the
+    smallest subnormal, NaN with payloads (signalling ones too) and, last, since they take the
+    filter to infinity, values at and beyond the float range."""
+    def double(pattern):
+        return np.uint64(pattern).view(np.float64)
+    x = 100 + np.cumsum(np.random.default_rng(11).normal(size=length))
+    x[10:20] = 100 + 2.0**-17 * (np.arange(10) + 0.5)  # halfway between floats: to the even one
+    x[30:35] = [2.0**-150, 1.5 * 2.0**-149, -1e-50, 5e-324, -2.0**-151]
+    x[40:44] = [double(p) for p in (0x7FF8000000012345, 0xFFF8000020000000, 0x7FF0000000000001,
+                                    0xFFF4000000000000)]
+    halfway = (2.0 - 2.0**-24) * 2.0**127  # between the largest float and 2**128: to infinity
+    x[-5:] = [np.nextafter(halfway, 0), -np.nextafter(halfway, 0), halfway, 1e39, -1e300]
+    return x
+
+
+@pytest.mark.parametrize("described", FILTERS, ids=[d.name for d in FILTERS])
+def test_float64_one_series_is_the_float32_call_on_it_rounded(path, described):
+    function, parameters = function_of(described), described.typical
+    x = doubles_that_are_no_floats()
+    for nan in ("skip", "propagate"):
+        with np.errstate(over="ignore", invalid="ignore"):  # numpy's casts beyond the range
+            wanted = bits(export(described.export, x.astype(np.float32), parameters, nan))
+            out = np.full(x.size, 7.0, dtype=np.float32)
+            results = (("new", function(x, *parameters, nan=nan)),
+                       ("out=", function(x, *parameters, nan=nan, out=out)),
+                       ("pandas", function(pd.Series(x), *parameters, nan=nan).to_numpy()))
+        for label, got in results:
+            wrong = np.flatnonzero(bits(got) != wanted)
+            assert not wrong.size, f"nan={nan}, {label}: elements {wrong.tolist()} differ"
+
+
 def test_pandas_series_keeps_its_index_and_name(path):
     index = pd.date_range("2024-01-01", periods=12, freq="D")
     prices = pd.Series(ZIGZAG, index=index, name="close")

@@ -8,7 +8,7 @@ round, and the figure is the median over the rounds of the ratio of the two ways
 the machine's other load falls on both.
 
 Usage: bench_result.py [--sizes 100 100000 1000000] [--rounds 21] [--filters NAME ...]
-                       [--no-tables]
+                       [--nan skip|propagate] [--no-tables]
 Runs with the package that Python imports (installed, or PYTHONPATH=<build>/python).
 """
 
@@ -43,13 +43,15 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[100, 100_000, 1_000_000])
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--filters", nargs="+")
+    parser.add_argument("--nan", choices=["skip", "propagate"], default="skip")
     parser.add_argument("--no-tables", action="store_true")
     options = parser.parse_args()
+    nan = options.nan
     if not sf.compiled():
         print("note: no compiled module; the ctypes path is measured")
     chosen = [f for f in sf.filters() if not options.filters or f.name in options.filters]
     print("ratios: new result / out=, and float64 / float32 input (both new results); "
-          f"median of {options.rounds} paired rounds")
+          f"median of {options.rounds} paired rounds, nan={nan!r}")
     print(f"{'filter':22} {'n':>8} {'out= us':>10} {'new us':>10} {'new/out':>8} "
           f"{'f64 us':>10} {'f64/f32':>8}")
     for size in options.sizes:
@@ -61,10 +63,12 @@ def main():
         for described in chosen:
             function = getattr(sf, described.name)
             typical = described.typical
-            given, new, ratio = paired(lambda: function(walk32, *typical, out=out),
-                                       lambda: function(walk32, *typical), options.rounds, calls)
-            _, wide, wide_ratio = paired(lambda: function(walk32, *typical),
-                                         lambda: function(walk64, *typical), options.rounds, calls)
+            given, new, ratio = paired(lambda: function(walk32, *typical, nan=nan, out=out),
+                                       lambda: function(walk32, *typical, nan=nan),
+                                       options.rounds, calls)
+            _, wide, wide_ratio = paired(lambda: function(walk32, *typical, nan=nan),
+                                         lambda: function(walk64, *typical, nan=nan),
+                                         options.rounds, calls)
             print(f"{described.name:22} {size:8} {given * 1e6:10.2f} {new * 1e6:10.2f} "
                   f"{ratio:8.3f} {wide * 1e6:10.2f} {wide_ratio:8.3f}")
     if options.no_tables:
@@ -75,14 +79,14 @@ def main():
     tables = [("2-D rows", rows, rows.astype(np.float32)),
               ("DataFrame", pd.DataFrame(rows.T), pd.DataFrame(rows.T.astype(np.float32)))]
     print(f"100 series of 10^4, float64 / float32 input; median of {options.rounds} paired "
-          "rounds")
+          f"rounds, nan={nan!r}")
     print(f"{'filter':22} {'table':10} {'f32 ms':>8} {'f64 ms':>8} {'f64/f32':>8}")
     for described in chosen:
         function = getattr(sf, described.name)
         for label, wide, narrow in tables:
-            narrow_time, wide_time, ratio = paired(lambda: function(narrow, *described.typical),
-                                                   lambda: function(wide, *described.typical),
-                                                   options.rounds, 3)
+            narrow_time, wide_time, ratio = paired(
+                lambda: function(narrow, *described.typical, nan=nan),
+                lambda: function(wide, *described.typical, nan=nan), options.rounds, 3)
             print(f"{described.name:22} {label:10} {narrow_time * 1e3:8.2f} "
                   f"{wide_time * 1e3:8.2f} {ratio:8.3f}")
 
