@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/numeric.h"
 #include "core/rms.h"
@@ -22,20 +23,37 @@ struct Gaps {
   bool inside;
 };
 
-// After the leading gaps, 32 elements at a time: a block's NaN are counted with no branch between
-// its elements, which compilers make vector compares of. An element-by-element scan that stops at
-// the first NaN runs at one element a cycle at best, and its speed hangs on where the linker puts
-// the loop (1.7 times slower across a 64-byte line on Zen 3).
+// Whether a block of kGapBlock elements holds a NaN, with no branch between its elements. Floats:
+// the NaN are counted, a loop that compilers make vector compares of. Doubles: that loop stays
+// scalar (about 0.45 ns an element against 0.07 for floats on Zen 3), so the block is compared two
+// doubles at a time in vector registers and the results ORed (0.15 ns).
+inline constexpr int32_t kGapBlock = 32;
+inline bool BlockHasNaN(const float* block) {
+  int32_t gaps = 0;
+  for (int32_t k = 0; k < kGapBlock; ++k) gaps += block[k] != block[k];
+  return gaps != 0;
+}
+inline bool BlockHasNaN(const double* block) {
+  typedef double Two __attribute__((vector_size(16)));
+  decltype(Two{} != Two{}) gaps{};
+  for (int32_t k = 0; k < kGapBlock; k += 2) {
+    Two two;
+    std::memcpy(&two, block + k, sizeof two);
+    gaps |= two != two;
+  }
+  return (gaps[0] | gaps[1]) != 0;
+}
+
+// After the leading gaps, a block at a time (BlockHasNaN). An element-by-element scan that stops
+// at the first NaN runs at one element a cycle at best, and its speed hangs on where the linker
+// puts the loop (1.7 times slower across a 64-byte line on Zen 3).
 template <SeriesElement T>
 Gaps GapsOf(const T* input, int32_t count) {
   int32_t i = 0;
   while (i < count && input[i] != input[i]) ++i;
   const int32_t leading = i;
-  constexpr int32_t kBlock = 32;
-  for (; count - i >= kBlock; i += kBlock) {
-    int32_t gaps = 0;
-    for (int32_t k = 0; k < kBlock; ++k) gaps += input[i + k] != input[i + k];
-    if (gaps != 0) return {leading, true};
+  for (; count - i >= kGapBlock; i += kGapBlock) {
+    if (BlockHasNaN(input + i)) return {leading, true};
   }
   for (; i < count; ++i) {
     if (input[i] != input[i]) return {leading, true};
