@@ -10,6 +10,7 @@
 #include "core/elementary_functions.h"
 #include "core/floating_point_environment.h"
 #include "core/numeric.h"
+#include "core/series_function.h"
 #include "core/stage_runner.h"
 #include "core/transfer_function.h"
 #include "export_list.h"
@@ -390,30 +391,10 @@ extern "C" {
 #define SERIESFILTERS_ANY_VALUE(Type, name) \
   Type {}
 #define SERIESFILTERS_DEFINE_ANALYSIS(ordinal, Name, ...)                                          \
-  void SERIESFILTERS_CALL Name##SkipNaN(                                                           \
-      const float* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),        \
-      int32_t count, float* output) {                                                              \
-    const seriesfilters::DefaultFloatingPoint environment;                                         \
-    seriesfilters::RunSkippingNaN(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(      \
-                                      SERIESFILTERS_PASS, __VA_ARGS__)),                           \
-                                  input, count, output);                                           \
-  }                                                                                                \
-  void SERIESFILTERS_CALL Name##FromDouble(                                                        \
-      const double* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),       \
-      int32_t count, float* output) {                                                              \
-    const seriesfilters::DefaultFloatingPoint environment;                                         \
-    seriesfilters::Run(seriesfilters::Name##Pipeline(                                              \
-                           SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_PASS, __VA_ARGS__)),         \
-                       input, count, output);                                                      \
-  }                                                                                                \
-  void SERIESFILTERS_CALL Name##SkipNaNFromDouble(                                                 \
-      const double* input, SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__),       \
-      int32_t count, float* output) {                                                              \
-    const seriesfilters::DefaultFloatingPoint environment;                                         \
-    seriesfilters::RunSkippingNaN(seriesfilters::Name##Pipeline(SERIESFILTERS_EACH_PARAMETER(      \
-                                      SERIESFILTERS_PASS, __VA_ARGS__)),                           \
-                                  input, count, output);                                           \
-  }                                                                                                \
+  SERIESFILTERS_DEFINE_SERIES_FUNCTION(Name##SkipNaN, float, RunSkippingNaN, Name, __VA_ARGS__)    \
+  SERIESFILTERS_DEFINE_SERIES_FUNCTION(Name##FromDouble, double, Run, Name, __VA_ARGS__)           \
+  SERIESFILTERS_DEFINE_SERIES_FUNCTION(Name##SkipNaNFromDouble, double, RunSkippingNaN, Name,      \
+                                       __VA_ARGS__)                                                \
   int32_t SERIESFILTERS_CALL Name##SettlingBars(                                                   \
       SERIESFILTERS_EACH_PARAMETER(SERIESFILTERS_DECLARE, __VA_ARGS__), double tolerance) {        \
     const seriesfilters::DefaultFloatingPoint environment;                                         \
