@@ -126,11 +126,7 @@ namespace SeriesFilters.Tests
                 floats[i] = (float)(Bits.Float(c.Item3) * power) * (i % 3 == 0 ? -1 : 1);
             }
             var binding = new Binding(export);
-            object[] arguments = Catalogue.Named(export).Parameters
-                                     .Select(p => p.ClrType == typeof(int)
-                                                      ? (object)(int)p.Typical
-                                                      : (object)(float)p.Typical)
-                                     .ToArray();
+            object[] arguments = binding.Typical();
             uint[] expected = binding.Call(floats, arguments).Select(Bits.Of).ToArray();
             Bits.AssertEqual(expected, binding.Call(doubles, arguments), doubles.Length,
                              export + " of doubles");
@@ -168,11 +164,7 @@ namespace SeriesFilters.Tests
             }
             var floats = doubles.Select(x => (float)x).ToArray();
             var binding = new Binding(export);
-            object[] arguments = Catalogue.Named(export).Parameters
-                                     .Select(p => p.ClrType == typeof(int)
-                                                      ? (object)(int)p.Typical
-                                                      : (object)(float)p.Typical)
-                                     .ToArray();
+            object[] arguments = binding.Typical();
             foreach (NanPolicy nan in new[] { NanPolicy.Skip, NanPolicy.Propagate })
             {
                 string what = export + " of doubles with NaN, " + nan;
