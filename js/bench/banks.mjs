@@ -12,38 +12,20 @@
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { cpus } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { join, resolve } from "node:path";
+import { js, loadPackage, option, packageDirectory } from "./command_line.mjs";
 
-const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  if (at < 0) return fallback;
-  const [, value] = args.splice(at, 2);
-  return value;
-};
 const rounds = Number(option("--rounds", "11"));
 const chosenKernel = option("--kernel", process.env.SERIESFILTERS_KERNEL ?? "");
 const native = resolve(
   option("--native", join(js, "..", "build", "bin", "seriesfilters_bank_benchmark")),
 );
-const candidates = args[0]
-  ? [resolve(args[0])]
-  : [
-      join(js, "..", "build-wasm", "js", "package"),
-      join(js, "..", "build", "wasm", "js", "package"),
-    ];
-const packageDir = candidates.find((dir) => existsSync(join(dir, "dist", "index.mjs")));
-if (!packageDir) {
-  console.error(`no built package in ${candidates.join(" or ")}: build it first (see README.md)`);
-  process.exit(1);
-}
+const packageDir = packageDirectory();
 if (!existsSync(native)) {
   console.error(`no C bank benchmark at ${native}: build the project, or name it with --native`);
   process.exit(1);
 }
-const sf = await import(pathToFileURL(join(packageDir, "dist", "index.mjs")).href);
+const sf = await loadPackage(packageDir);
 
 const SYMBOLS = 10000;
 const TICKS = 300;

@@ -5,36 +5,15 @@
 // rounds of each way's time over the base's in the same round. With --against DIR, the package in
 // DIR (say, a build of the previous code) runs in the same rounds, and its figures follow.
 //   node bench/series.mjs [package directory] [--against DIR] [--rounds N] [--length N]
-import { existsSync } from "node:fs";
 import { cpus } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { loadPackage, option, packageDirectory } from "./command_line.mjs";
 
-const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  if (at < 0) return fallback;
-  const [, value] = args.splice(at, 2);
-  return value;
-};
 const rounds = Number(option("--rounds", "21"));
 const length = Number(option("--length", "100000"));
 const against = option("--against", null);
-const candidates = args[0]
-  ? [resolve(args[0])]
-  : [
-      join(js, "..", "build-wasm", "js", "package"),
-      join(js, "..", "build", "wasm", "js", "package"),
-    ];
-const packageDir = candidates.find((dir) => existsSync(join(dir, "dist", "index.mjs")));
-if (!packageDir) {
-  console.error(`no built package in ${candidates.join(" or ")}: build it first (see README.md)`);
-  process.exit(1);
-}
-const load = (dir) => import(pathToFileURL(join(resolve(dir), "dist", "index.mjs")).href);
-const packages = [["this package", await load(packageDir)]];
-if (against) packages.push([`against ${against}`, await load(against)]);
+const packageDir = packageDirectory();
+const packages = [["this package", await loadPackage(packageDir)]];
+if (against) packages.push([`against ${against}`, await loadPackage(against)]);
 
 const bars = new Float64Array(length);
 let price = 100;

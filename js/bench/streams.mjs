@@ -6,29 +6,13 @@
 // package in DIR (say, a build of the previous code) run in the same rounds, after this package's.
 //   node bench/streams.mjs [package directory] [--against DIR]
 //   (npm run bench; default: the build's package)
-import { existsSync } from "node:fs";
 import { cpus } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { loadPackage, option, packageDirectory } from "./command_line.mjs";
 
-const js = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const againstAt = args.indexOf("--against");
-const against = againstAt < 0 ? null : args.splice(againstAt, 2)[1];
-const candidates = args[0]
-  ? [resolve(args[0])]
-  : [
-      join(js, "..", "build-wasm", "js", "package"),
-      join(js, "..", "build", "wasm", "js", "package"),
-    ];
-const packageDir = candidates.find((dir) => existsSync(join(dir, "dist", "index.mjs")));
-if (!packageDir) {
-  console.error(`no built package in ${candidates.join(" or ")}: build it first (see README.md)`);
-  process.exit(1);
-}
-const load = (dir) => import(pathToFileURL(join(resolve(dir), "dist", "index.mjs")).href);
-const sf = await load(packageDir);
-const other = against ? await load(against) : null;
+const against = option("--against", null);
+const packageDir = packageDirectory();
+const sf = await loadPackage(packageDir);
+const other = against ? await loadPackage(against) : null;
 
 const BARS = 100000;
 const RUNS = 21;
